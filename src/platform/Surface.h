@@ -1,0 +1,46 @@
+// A 32-bit pixel surface (0x00RRGGBB per pixel), the stand-in for a memory device context
+// with its bitmap. Writes outside the surface are clipped; reads outside answer black.
+#pragma once
+
+#include <vector>
+
+#include "platform/Types.h"
+
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height, Rgb fill = 0) { Create(width, height, fill); }
+
+    // Gives the surface a new size; every pixel takes the fill colour.
+    void Create(int width, int height, Rgb fill = 0);
+    void Release();
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool IsEmpty() const { return width_ == 0 || height_ == 0; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+    Rgb Pixel(int x, int y) const { return Contains(x, y) ? pixels_[Index(x, y)] : 0; }
+    void SetPixel(int x, int y, Rgb colour) {
+        if (Contains(x, y)) pixels_[Index(x, y)] = colour;
+    }
+
+    void Fill(Rgb colour);
+    // Fills the part of the rectangle that lies on the surface.
+    void FillRect(Rect r, Rgb colour);
+    // Copies a w x h block from source (sx, sy) to (dx, dy), clipped to both surfaces.
+    void CopyFrom(const Surface& source, int sx, int sy, int w, int h, int dx, int dy);
+
+    Rgb* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const Rgb* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const std::vector<Rgb>& Pixels() const { return pixels_; }
+
+    friend bool operator==(const Surface&, const Surface&) = default;
+
+private:
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Rgb> pixels_;
+};
