@@ -137,6 +137,14 @@ public:
     const ControlState& State(int id) const;  // an unknown id answers an empty state
     // What the control shows as its text: the selected entry for a drop-down list.
     std::string DisplayText(int id) const;
+    // The same by position in the template, for controls that share an id (IDC_STATIC).
+    const ControlState& StateAt(std::size_t index) const { return states_.at(index); }
+    std::string DisplayTextAt(std::size_t index) const {
+        const ControlState& s = states_.at(index);
+        if (template_.controls.at(index).kind != ControlKind::DropDownList) return s.text;
+        const bool selected = s.curSel >= 0 && s.curSel < static_cast<int>(s.items.size());
+        return selected ? s.items[static_cast<std::size_t>(s.curSel)] : std::string();
+    }
     // Called with a control's id whenever the model changed that control's state, so a host
     // can keep its widget in step.
     void SetChangeListener(std::function<void(int id)> listener) {

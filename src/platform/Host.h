@@ -48,4 +48,7 @@ public:
     // that changed; the host shows it.
     virtual Surface& WindowSurface() = 0;
     virtual void InvalidateWindow(Rect changed) = 0;
+
+    // Closes the main window as the user would; the view's OnDestroy follows.
+    virtual void CloseMainWindow() = 0;
 };
