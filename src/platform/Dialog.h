@@ -146,7 +146,8 @@ public:
         return selected ? s.items[static_cast<std::size_t>(s.curSel)] : std::string();
     }
     // Called with a control's id whenever the model changed that control's state, so a host
-    // can keep its widget in step.
+    // can keep its widget in step. A click that changes a check (the button's own, or the
+    // radio buttons of its group it clears) reports those controls too.
     void SetChangeListener(std::function<void(int id)> listener) {
         listener_ = std::move(listener);
     }
