@@ -1,0 +1,74 @@
+// The playfield's surfaces, the erase colour and the background.
+#include "painting/Playfield.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "painting/Colours.h"
+#include "platform/Bitmap.h"
+#include "savedata/SavedFields.h"
+
+bool LoadPicture(int pictureId, Surface& out) {
+    return ReadBmp(std::filesystem::path("pictures") / (std::to_string(pictureId) + ".bmp"), out);
+}
+
+namespace {
+
+// A picture drawn 1:1 into a surface of fixed size; a missing picture leaves it as it was.
+void LoadPictureInto(int pictureId, Surface& target) {
+    Surface picture;
+    if (LoadPicture(pictureId, picture)) {
+        target.CopyFrom(picture, 0, 0, picture.Width(), picture.Height(), 0, 0);
+    }
+}
+
+}  // namespace
+
+Playfield::Playfield(Host& host, PlayfieldState state) : host_(host), state_(state) {}
+
+void Playfield::Create() {
+    composeBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
+    spareBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
+    backgroundBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
+    LoadPictureInto(kTitlePicture, backgroundBuffer);
+    // Black, so that the conversion of the composite to the mask marks the black pixels.
+    mixBuffer.Create(kPlayfieldWidth, kPlayfieldHeight, kTransparentKey);
+    doubleBuffer.Create(2 * kPlayfieldWidth, 2 * kPlayfieldHeight);
+    smoothBuffer.Create(2 * kPlayfieldWidth, 2 * kPlayfieldHeight);
+    maskBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
+    // The sheets take the size of their pictures; without them they stay empty black sheets.
+    courtSheet.Create(90, 224);
+    LoadPicture(kCourtSheetPicture, courtSheet);
+    backSheet.Create(230, 64);
+    LoadPicture(kBackSheetPicture, backSheet);
+}
+
+void Playfield::Release() {
+    for (Surface* s : {&composeBuffer, &spareBuffer, &backgroundBuffer, &mixBuffer, &doubleBuffer,
+                       &smoothBuffer, &maskBuffer, &courtSheet, &backSheet}) {
+        s->Release();
+    }
+}
+
+Rgb Playfield::EraseColour() const {
+    const SavedFields& saved = state_.saved;
+    return RGB(static_cast<int>(saved.bgRed), static_cast<int>(saved.bgGreen),
+               static_cast<int>(saved.bgBlue));
+}
+
+bool Playfield::PictureMode() const {
+    return EraseColour() == kTransparentKey;
+}
+
+void Playfield::ClearPlayfield() {
+    composeBuffer.Fill(EraseColour());
+}
+
+void Playfield::LoadBackground(int pictureId) {
+    if (PictureMode()) {
+        LoadPictureInto(pictureId, backgroundBuffer);
+    } else {
+        backgroundBuffer.Fill(EraseColour());
+    }
+}

@@ -1,0 +1,261 @@
+// Presentation: margins, the composite with the background, and the copies to the window at
+// 1:1, exact doubling and smoothed scales.
+#include <string>
+#include <vector>
+
+#include "PaintingFixture.h"
+#include "painting/Colours.h"
+
+namespace {
+
+TEST(PresentAreaTest, MarginsGrowUntilAnEdgeStopsThem) {
+    struct Case {
+        Rect asked, copy, work;
+    };
+    const Case cases[] = {
+        {{100, 100, 50, 50}, {99, 99, 52, 52}, {92, 92, 66, 66}},
+        {{0, 100, 50, 50}, {0, 99, 50, 52}, {0, 92, 50, 66}},        // left edge at 0
+        {{100, 0, 50, 50}, {99, 0, 52, 50}, {92, 0, 66, 50}},        // top edge at 0
+        {{600, 100, 38, 50}, {600, 99, 38, 52}, {600, 92, 38, 66}},  // x + w = 638
+        {{630, 470, 5, 5}, {629, 469, 7, 7}, {627, 467, 11, 11}},    // right, bottom reach the end
+        {{3, 5, 10, 10}, {2, 4, 12, 12}, {0, 0, 16, 20}},            // left and top reach 0
+        {{624, 0, 16, 480}, {624, 0, 16, 480}, {624, 0, 16, 480}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.asked.x << "," << k.asked.y);
+        const PresentArea area = GrowPresentArea(k.asked);
+        EXPECT_EQ(area.copy, k.copy);
+        EXPECT_EQ(area.work, k.work);
+    }
+}
+
+TEST(PresentAreaTest, WindowRectanglesRoundEachCoordinateAndSize) {
+    EXPECT_EQ(ScaleToWindow({99, 99, 52, 52}, 1.5625, 1.5625), (Rect{155, 155, 81, 81}));
+    EXPECT_EQ(ScaleToWindow({1, 3, 1, 3}, 1.5, 2.5), (Rect{2, 8, 2, 8}));
+    EXPECT_EQ(ScaleToWindow({10, 20, 30, 40}, 1.0, 1.0), (Rect{10, 20, 30, 40}));
+}
+
+class PresentationTest : public PaintingTest {
+protected:
+    PresentationTest() {
+        // A busy playfield with black holes, over a busy background.
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const bool hole = (x * 7 + y * 13) % 11 == 0;
+                playfield.composeBuffer.SetPixel(x, y, hole ? 0 : RGB(x, y, (x ^ y) | 1));
+                playfield.backgroundBuffer.SetPixel(x, y, RGB(200, x * 3, y * 5));
+            }
+        }
+    }
+
+    // What the window should show of playfield pixel (x, y).
+    Rgb Composite(int x, int y) const {
+        const Rgb c = playfield.composeBuffer.Pixel(x, y);
+        return c == 0 && playfield.PictureMode() ? playfield.backgroundBuffer.Pixel(x, y) : c;
+    }
+
+    // Whether every window pixel is the composite pixel it covers at `factor` times.
+    ::testing::AssertionResult WindowShowsComposite(int factor) const {
+        const Surface& w = host.window;
+        for (int y = 0; y < w.Height(); ++y) {
+            for (int x = 0; x < w.Width(); ++x) {
+                if (w.Pixel(x, y) != Composite(x / factor, y / factor)) {
+                    return ::testing::AssertionFailure() << "window pixel " << x << "," << y;
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+struct Setting {
+    const char* name;
+    bool nt;
+    bool picture;
+};
+const Setting kSettings[] = {
+    {"NT, picture", true, true},
+    {"NT, solid", true, false},
+    {"9x, picture", false, true},
+    {"9x, solid", false, false},
+};
+
+TEST_F(PresentationTest, AtWindowSizeEveryPathCopiesOneToOne) {
+    for (const Setting& s : kSettings) {
+        for (const bool repaint : {false, true}) {
+            SCOPED_TRACE(std::string(s.name) + (repaint ? ", repaint" : ", present all"));
+            isNtFamily = s.nt;
+            SetEraseColour(s.picture ? kTransparentKey : RGB(10, 10, 10));
+            SetWindow(640, 480);
+            repaint ? playfield.OnDraw() : playfield.PresentAll();
+            EXPECT_TRUE(WindowShowsComposite(1));
+        }
+    }
+}
+
+TEST_F(PresentationTest, AtTwiceTheSizePixelsDoubleWithoutSmoothing) {
+    for (const bool picture : {true, false}) {
+        SCOPED_TRACE(picture ? "picture" : "solid");
+        SetEraseColour(picture ? kTransparentKey : RGB(10, 10, 10));
+        SetWindow(1280, 960);
+        playfield.PresentAll();
+        EXPECT_TRUE(WindowShowsComposite(2));
+    }
+}
+
+TEST_F(PresentationTest, NineXFamilyCopiesOneToOneAtAnySize) {
+    isNtFamily = false;
+    SetWindow(1000, 750);
+    playfield.PresentAll();
+    const Surface& w = host.window;
+    for (int y = 0; y < w.Height(); ++y) {
+        for (int x = 0; x < w.Width(); ++x) {
+            const Rgb want = x < 640 && y < 480 ? Composite(x, y) : kSentinel;
+            ASSERT_EQ(w.Pixel(x, y), want) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(PresentationTest, PureBlackShowsTheBackgroundNearBlackStays) {
+    const Rgb back = RGB(50, 100, 150);
+    playfield.backgroundBuffer.Fill(back);
+    playfield.composeBuffer.Fill(kWhite);
+    playfield.composeBuffer.SetPixel(100, 100, kTransparentKey);
+    playfield.composeBuffer.SetPixel(101, 100, kShadowColour);
+    playfield.composeBuffer.SetPixel(102, 100, kPanelColour);
+    for (const Setting& s : kSettings) {
+        SCOPED_TRACE(s.name);
+        if (!s.picture) continue;
+        isNtFamily = s.nt;
+        for (const int factor : {1, 2}) {
+            if (!s.nt && factor == 2) continue;  // that family never scales
+            SetWindow(640 * factor, 480 * factor);
+            playfield.PresentRect(100, 100, 3, 1);
+            EXPECT_EQ(host.window.Pixel(100 * factor, 100 * factor), back);
+            EXPECT_EQ(host.window.Pixel(101 * factor, 100 * factor), kShadowColour);
+            EXPECT_EQ(host.window.Pixel(102 * factor, 100 * factor), kPanelColour);
+            EXPECT_EQ(playfield.maskBuffer.Pixel(100, 100), 1u);
+            EXPECT_EQ(playfield.maskBuffer.Pixel(101, 100), 0u);
+        }
+    }
+    SetEraseColour(RGB(10, 10, 10));
+    SetWindow(640, 480);
+    playfield.PresentRect(100, 100, 3, 1);
+    EXPECT_EQ(host.window.Pixel(100, 100), kTransparentKey) << "solid mode shows black";
+}
+
+TEST_F(PresentationTest, EachPathNamesTheWindowRectangleItChanged) {
+    struct Case {
+        const char* name;
+        bool picture;
+        int width, height;
+        Rect asked, changed;
+    };
+    const Case cases[] = {
+        {"1:1 copies the work rectangle", true, 640, 480, {100, 100, 50, 50}, {92, 92, 66, 66}},
+        {"doubling copies it doubled", true, 1280, 960, {100, 100, 50, 50}, {184, 184, 132, 132}},
+        {"scaled path copies the copy rectangle",
+         false,
+         640,
+         480,
+         {100, 100, 50, 50},
+         {99, 99, 52, 52}},
+        {"... at window scale", false, 1000, 750, {100, 100, 50, 50}, {155, 155, 81, 81}},
+        {"clipped to the window", true, 640, 480, {630, 470, 20, 20}, {630, 470, 10, 10}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetEraseColour(k.picture ? kTransparentKey : RGB(10, 10, 10));
+        SetWindow(k.width, k.height);
+        playfield.PresentRect(k.asked.x, k.asked.y, k.asked.w, k.asked.h);
+        EXPECT_EQ(host.invalidated, std::vector<Rect>{k.changed});
+        const Rect c = k.changed;
+        EXPECT_EQ(host.window.Pixel(c.x - 1, c.y), kSentinel) << "nothing left of it";
+        EXPECT_EQ(host.window.Pixel(c.x, c.y - 1), kSentinel) << "nothing above it";
+        EXPECT_NE(host.window.Pixel(c.x, c.y), kSentinel);
+        EXPECT_NE(host.window.Pixel(c.x + c.w - 1, c.y + c.h - 1), kSentinel);
+    }
+}
+
+TEST_F(PresentationTest, HalftoneKeepsUniformColoursAndBlendsEdges) {
+    const Rgb colour = RGB(30, 60, 90);
+    SetEraseColour(colour);
+    SetWindow(1000, 750);
+    playfield.ClearPlayfield();
+    playfield.PresentAll();
+    for (const Rgb p : host.window.Pixels()) ASSERT_EQ(p, colour) << "and no gaps";
+
+    // White up to playfield column 320, black from 321: 321 x 1.5625 = 501.56.
+    playfield.composeBuffer.Fill(kTransparentKey);
+    playfield.composeBuffer.FillRect({0, 0, 321, 480}, kWhite);
+    playfield.PresentAll();
+    const int row = 300;
+    EXPECT_EQ(host.window.Pixel(495, row), kWhite);
+    EXPECT_EQ(host.window.Pixel(505, row), kTransparentKey);
+    int between = 0;
+    for (int x = 495; x < 505; ++x) {
+        const Rgb here = host.window.Pixel(x, row), next = host.window.Pixel(x + 1, row);
+        EXPECT_GE(RedOf(here), RedOf(next)) << "x " << x;
+        EXPECT_TRUE(RedOf(here) == GreenOf(here) && GreenOf(here) == BlueOf(here));
+        between += (here != kWhite && here != kTransparentKey) ? 1 : 0;
+    }
+    EXPECT_GE(between, 1) << "the edge is smoothed";
+}
+
+TEST_F(PresentationTest, HiddenPlayfieldRepaintsTheBackgroundUnscaled) {
+    playfieldHidden = true;
+    SetWindow(1000, 750);
+    playfield.OnDraw();
+    const Surface& w = host.window;
+    for (int y = 0; y < w.Height(); ++y) {
+        for (int x = 0; x < w.Width(); ++x) {
+            const Rgb want =
+                x < 640 && y < 480 ? playfield.backgroundBuffer.Pixel(x, y) : kSentinel;
+            ASSERT_EQ(w.Pixel(x, y), want) << x << "," << y;
+        }
+    }
+    // Strips 50 pixels wide: those past the background's width change nothing.
+    ASSERT_EQ(host.invalidated.size(), 13u);
+    EXPECT_EQ(host.invalidated[1], (Rect{50, 0, 50, 480}));
+    EXPECT_EQ(host.invalidated[12], (Rect{600, 0, 40, 480}));
+}
+
+TEST_F(PresentationTest, BackgroundOnlyStretchesTheWholeBackground) {
+    SetWindow(1280, 960);
+    playfield.ShowBackgroundOnly();
+    EXPECT_EQ(host.invalidated, std::vector<Rect>{(Rect{0, 0, 1280, 960})});
+    for (int y = 0; y < 960; y += 7) {
+        for (int x = 0; x < 1280; x += 5) {
+            ASSERT_EQ(host.window.Pixel(x, y), playfield.backgroundBuffer.Pixel(x / 2, y / 2));
+        }
+    }
+    playfield.backgroundBuffer.Fill(RGB(40, 80, 120));
+    SetWindow(1000, 751);
+    playfield.ShowBackgroundOnly();
+    for (const Rgb p : host.window.Pixels()) ASSERT_EQ(p, RGB(40, 80, 120));
+}
+
+TEST_F(PresentationTest, SpareRectanglesGoStraightToTheWindow) {
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) playfield.spareBuffer.SetPixel(x, y, RGB(x, y, 7));
+    }
+    playfield.spareBuffer.SetPixel(280, 220, kTransparentKey);
+    for (const int factor : {1, 2}) {
+        SCOPED_TRACE(factor);
+        SetWindow(640 * factor, 480 * factor);
+        playfield.PresentRectFromSpare(275, 217, 89, 41);
+        EXPECT_EQ(host.invalidated,
+                  std::vector<Rect>{(Rect{275 * factor, 217 * factor, 89 * factor, 41 * factor})});
+        for (int y = 0; y < 480 * factor; ++y) {
+            for (int x = 0; x < 640 * factor; ++x) {
+                const bool inside =
+                    x >= 275 * factor && x < 364 * factor && y >= 217 * factor && y < 258 * factor;
+                const Rgb want =
+                    inside ? playfield.spareBuffer.Pixel(x / factor, y / factor) : kSentinel;
+                ASSERT_EQ(host.window.Pixel(x, y), want) << x << "," << y;
+            }
+        }
+    }
+}
+
+}  // namespace
