@@ -1,0 +1,79 @@
+// The saved-data record: one save or one load of the data file, in its three formats.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "savedata/SavedFields.h"
+
+class Archive;
+
+// What a load found; Load answers StatusNotRead when the file could not be opened.
+enum LoadStatus : int {
+    StatusNotRead = -1,
+    StatusCurrent = 0,  // format version 1003
+    StatusTooNew = 1,   // a version above 1003
+    StatusFromV10 = 2,  // releases 1.0/1.1 (no version; first value is a pixel, 0)
+    StatusCorrupt = 3,  // any other first value, or a file that ends too early
+    StatusFromV12 = 4,  // releases 1.2/1.3 (version 1001 or 1002)
+};
+
+class FDSerial {
+public:
+    static constexpr int kFormatVersion = 1003;
+
+    // Strings start empty and every other field at zero until Fill or a load.
+    FDSerial() = default;
+
+    // Copies every field from the view's values; colours are truncated to whole numbers.
+    void Fill(const SavedFields& from);
+    // Copies every field into the view's values (TakeSavedData).
+    void CopyTo(SavedFields& into) const;
+
+    // Writes the record in the current format, or reads it in any of the three formats,
+    // in the archive's direction. Writing sets *status to 0; reading sets the load status.
+    void Exchange(Archive& archive, int* status);
+
+    // Replaces the file with the record in the current format: written beside it under
+    // another name, flushed to disk and renamed over it. An existing file that is not
+    // both readable and writable is left alone; failures are silent.
+    void Save(const std::filesystem::path& file = "FDWin.dat");
+    // Reads the record from the file and answers the load status.
+    int Load(const std::filesystem::path& file = "FDWin.dat");
+
+    std::array<Pattern7, 4> suitPictures{};
+    std::array<Pattern7, 13> rankPictures{};
+    std::array<Pattern8, 35> letterFont{};
+    std::array<Pattern8, 10> digitFont{};
+    int timeDifficulty = 0;
+    int bonusLevel = 0;
+    bool soundOn = false;
+    ScoreTable<int> arcadeScores{};
+    ScoreTable<std::string> arcadeInitials{};
+    ScoreTable<int> challengeScores{};
+    ScoreTable<std::string> challengeInitials{};
+    PerGame<int> roundsPlayed{};
+    PerGame<int> roundsCompleted{};
+    PerGame<int> roundScoreTotal{};
+    PerGame<int> lowestRoundScore{};
+    PerGame<int> highestRoundScore{};
+    PerGame<int> bestRun{};
+    int bgRed = 0;
+    int bgGreen = 0;
+    int bgBlue = 0;
+    bool timeLimitOn = false;
+    std::string initials;
+    int cardBack = 0;
+
+private:
+    void Store(Archive& archive) const;
+    // The formats after their first value; each answers its load status.
+    int LoadCurrent(Archive& archive);
+    int LoadV12(Archive& archive, bool withInitials);
+    int LoadV10(Archive& archive);
+
+    void StorePatterns(Archive& archive) const;
+    // Reads the pattern tables; firstPixels of them have been read already (0 or 1).
+    void LoadPatterns(Archive& archive, int firstPixels);
+};

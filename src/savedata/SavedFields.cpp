@@ -1,0 +1,57 @@
+// The defaults of the saved values and the clearing of tables and statistics.
+#include "savedata/SavedFields.h"
+
+namespace {
+constexpr int kBestScore = 50000;  // default entry e scores 50000 - 1000 e
+constexpr int kScoreStep = 1000;
+constexpr int kNoLowestScore = 99999;
+constexpr int kDefaultBestRun = 5;
+constexpr const char* kDefaultTableInitials = "KTR";
+}  // namespace
+
+void SavedFields::DefaultTable(ScoreTable<int>& scores, ScoreTable<std::string>& names, int index) {
+    for (int e = 0; e < kTableEntries; ++e) {
+        scores[index][e] = kBestScore - e * kScoreStep;
+        names[index][e] = kDefaultTableInitials;
+    }
+}
+
+void SavedFields::DefaultStatistics(int gameIndex) {
+    roundsPlayed[gameIndex] = 0;
+    roundsCompleted[gameIndex] = 0;
+    roundScoreTotal[gameIndex] = 0;
+    highestRoundScore[gameIndex] = 0;
+    lowestRoundScore[gameIndex] = kNoLowestScore;
+    bestRun[gameIndex] = kDefaultBestRun;
+}
+
+void SavedFields::SetDefaults() {
+    timeDifficulty = 4;
+    bonusLevel = 1;
+    soundOn = true;
+    timeLimitOn = true;
+    cardBack = 0;
+    bgRed = bgGreen = bgBlue = 0;
+    for (int i = 0; i < kGameCount; ++i) {
+        DefaultTable(arcadeScores, arcadeInitials, i);
+        DefaultStatistics(i);
+    }
+    for (int i = 0; i < kCourseCount; ++i) DefaultTable(challengeScores, challengeInitials, i);
+    initials.clear();
+}
+
+void SavedFields::ClearAllSavedData() {
+    SetDefaults();
+    initials = "1UP";
+}
+
+void SavedFields::ClearArcadeTable(int gameIndex) {
+    const int keptBestRun = bestRun[gameIndex];
+    DefaultTable(arcadeScores, arcadeInitials, gameIndex);
+    DefaultStatistics(gameIndex);
+    bestRun[gameIndex] = keptBestRun;
+}
+
+void SavedFields::ClearChallengeTable(int courseIndex) {
+    DefaultTable(challengeScores, challengeInitials, courseIndex);
+}
