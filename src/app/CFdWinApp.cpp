@@ -1,0 +1,36 @@
+// The start-up order and the application's own commands.
+#include "app/CFdWinApp.h"
+
+#include "resources/Menu.h"
+
+CFdWinApp::CFdWinApp(Host& host, std::filesystem::path dataFile)
+    : host_(host), dataFile_(std::move(dataFile)) {}
+
+bool CFdWinApp::InitInstance() {
+    // The empty document and the frame carry nothing; the view is the program.
+    view_ = std::make_unique<CFdWinView>(host_, dataFile_);
+    if (!view_->StartUp()) return false;
+    return view_->OnCreate() == 0;
+}
+
+bool CFdWinApp::IsCommandEnabled(int commandId) const {
+    if (commandId == CmdAppAbout || commandId == CmdAppExit) return true;
+    return view_->IsCommandEnabled(commandId);
+}
+
+void CFdWinApp::OnCommand(int commandId) {
+    switch (commandId) {
+        case CmdAppAbout:
+            OnAppAbout();
+            break;
+        case CmdAppExit:
+            host_.CloseMainWindow();  // the view's OnDestroy follows and saves
+            break;
+        default:
+            view_->OnCommand(commandId);
+            break;
+    }
+}
+
+// The About box arrives with the dialogs; it does not pause a running round.
+void CFdWinApp::OnAppAbout() {}

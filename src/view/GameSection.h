@@ -1,0 +1,24 @@
+// The contract between the view and one game: the sections the view runs at fixed points,
+// and the registry that picks a game's unit by gameId.
+#pragma once
+
+class CFdWinView;
+struct Tally;
+
+struct GameSection {
+    virtual ~GameSection() = default;
+    // Inside StartRound, after the common head: background, deal, fixed texts, give-up
+    // button position and timeLeft. Presents nothing.
+    virtual void Deal(CFdWinView& view) = 0;
+    // Inside HandleGameClick: reads hitKind and hitIndex, plays the move, presents what
+    // changed and sets roundEndReason when the round is over. Never sets screenPhase.
+    virtual void Click(CFdWinView& view) = 0;
+    // Work of the game's own timers (109, 110, 111).
+    virtual void Timer(CFdWinView& /*view*/, int /*id*/) {}
+    // The game's lines of the bonus tally; returns how many it added.
+    virtual int BonusLines(CFdWinView& /*view*/, Tally& /*tally*/) { return 0; }
+};
+
+// The unit that plays gameId 1..9 (the EX variants share their original's unit), or null
+// while that game has none.
+GameSection* FindGameSection(int gameId);

@@ -1,0 +1,95 @@
+// The view's construction and start-up checks, its window's creation, size, repaint and
+// destruction, and the saved data that passes to and from the data file.
+#include <algorithm>
+
+#include "resources/Names.h"
+#include "savedata/DataFile.h"
+#include "savedata/FDSerial.h"
+#include "view/CFdWinView.h"
+
+namespace {
+constexpr int kLowestScreenHeight = 530;  // a full-screen client this high or less is refused
+}
+
+CFdWinView::CFdWinView(Host& viewHost, std::filesystem::path dataFile)
+    : host(viewHost),
+      playfield(viewHost, PlayfieldState{*this, scaleX, scaleY, isNtFamily, playfieldHidden}),
+      deck(random, [&h = viewHost] { return h.CalendarSeconds(); }),
+      dataFile_(std::move(dataFile)) {
+    std::copy(kGameNames.begin(), kGameNames.end(), gameNames.begin());
+    std::copy(kCourseNames.begin(), kCourseNames.end(), courseNames.begin());
+}
+
+bool CFdWinView::StartUp() {
+    isNtFamily = host.IsNtFamily();
+
+    if (!DataFileOpens(dataFile_)) {
+        host.MessageBox(kMissingDataFileText, kMissingDataFileCaption, MB_OK);
+        return false;
+    }
+
+    // Every saved value but the pattern tables to its default, and the view's own defaults.
+    SetDefaults();
+    scaleX = scaleY = 1.0;
+    replayAvailable = rankingEligible = playfieldHidden = false;
+    highScoreShown = 50000;
+    clockStarted = statsPageShown = bannerShown = tableShown = roundUnrecorded = false;
+    gameId = 1;
+    gameMode = Arcade;
+
+    const StartupLoad load = LoadSavedData(*this, dataFile_);
+    if (!load.text.empty()) host.MessageBox(load.text, load.caption, MB_OK);
+    if (load.endProgram) return false;
+
+    ComputeRankingEligible();
+
+    if (host.FullScreenClientHeight() <= kLowestScreenHeight) {
+        host.MessageBox("Please set your resolution to at least 800x600 and run Pipsquare again.",
+                        "Low resolution not supported", MB_OK);
+        return false;
+    }
+
+    FixUpRankSeven(*this);
+    return true;
+}
+
+int CFdWinView::OnCreate() {
+    playfield.Create();
+    screenPhase = Title;
+    DrawTitleScreen();
+    return 0;
+}
+
+void CFdWinView::OnDestroy() {
+    CountUnfinishedRound();
+    SaveData();
+    playfield.Release();
+}
+
+void CFdWinView::OnSize(int width, int height) {
+    // The playfield grows with the window but never shrinks below 1:1.
+    scaleX = width > 640 ? width / 640.0 : 1.0;
+    scaleY = height > 480 ? height / 480.0 : 1.0;
+}
+
+void CFdWinView::OnDraw() {
+    playfield.OnDraw();
+}
+
+void CFdWinView::SaveData() {
+    FDSerial record;
+    record.Fill(*this);
+    record.Save(dataFile_);
+}
+
+void CFdWinView::TakeSavedData(const FDSerial& record) {
+    record.CopyTo(*this);
+}
+
+void CFdWinView::ComputeRankingEligible() {
+    rankingEligible = timeDifficulty == 4 && bonusLevel == 1 && timeLimitOn;
+}
+
+void CFdWinView::PlayCue(const std::string& file) {
+    if (soundOn) host.PlaySound(file);
+}

@@ -1,0 +1,56 @@
+// The enabling rules of the menu commands in every screen phase.
+#include <gtest/gtest.h>
+
+#include "resources/Menu.h"
+#include "tests/view/ViewFixture.h"
+
+namespace {
+
+TEST_F(ViewTest, EachCommandIsEnabledInItsPhasesOnly) {
+    // Columns: Title, Playing, RoundOver, GameOver.
+    const struct {
+        int command;
+        bool enabled[4];
+    } rules[] = {
+        {CmdStartNewGame, {true, false, false, false}},
+        {CmdGameOptions, {true, false, false, false}},
+        {CmdViewRecords, {true, false, false, false}},
+        {CmdEndCurrentGame, {false, true, true, false}},
+        {CmdPause, {false, true, false, false}},
+        {CmdHowToPlayThreePeaks, {true, true, true, true}},
+        {CmdHowToPlayTwentyOneEx, {true, true, true, true}},
+    };
+    const int phases[] = {Title, Playing, RoundOver, GameOver};
+    for (const auto& rule : rules) {
+        for (int p = 0; p < 4; ++p) {
+            view.screenPhase = phases[p];
+            EXPECT_EQ(view.IsCommandEnabled(rule.command), rule.enabled[p])
+                << rule.command << " in phase " << phases[p];
+        }
+    }
+}
+
+TEST_F(ViewTest, WhileTheDealerDrawsPauseStaysAndEndingIsRefused) {
+    view.screenPhase = RoundOver;
+    view.dealerTurn = true;
+    EXPECT_FALSE(view.IsCommandEnabled(CmdEndCurrentGame));
+    EXPECT_TRUE(view.IsCommandEnabled(CmdPause));
+}
+
+TEST(MenuTable, ListsBothPopupsInOrderWithTheirInitialStates) {
+    const auto& menu = MainMenu();
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_EQ(menu[0].text, "&Game");
+    EXPECT_EQ(menu[1].text, "&Help");
+    std::vector<int> gameIds, helpIds;
+    for (const auto& item : menu[0].items) gameIds.push_back(item.id);
+    for (const auto& item : menu[1].items) helpIds.push_back(item.id);
+    EXPECT_EQ(gameIds, (std::vector<int>{32778, 32779, 32772, 0, 32780, 0, 32781, 0, 57665}));
+    EXPECT_EQ(helpIds, (std::vector<int>{57664, 0, 32773, 32774, 32775, 32776, 32777, 32785, 0,
+                                         32782, 32783, 32784}));
+    EXPECT_TRUE(menu[0].items[1].grayed);
+    EXPECT_TRUE(menu[0].items[6].grayed);
+    EXPECT_FALSE(menu[0].items[0].grayed);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// A view on the headless host with its window created, for tests of dispatch and rules.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "savedata/FDSerial.h"
+
+#include "hosts/headless/HeadlessHost.h"
+#include "view/CFdWinView.h"
+
+class ViewTest : public ::testing::Test {
+protected:
+    ViewTest() : host(HeadlessOptions{}, out), view(host) {
+        // The installed data file gives the view its font.
+        FDSerial record;
+        const char* game = std::getenv("PIPSQUARE_GAME_DIR");
+        if (game && record.Load(std::filesystem::path(game) / "FDWin.dat") == StatusCurrent) {
+            view.TakeSavedData(record);
+        }
+        host.SetTimerSink([this](int id) { view.OnTimer(id); });
+        view.OnCreate();
+        view.OnSize(640, 480);
+    }
+
+    bool Armed(int id) const {
+        const auto ids = host.ArmedTimers();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+
+    // A round in play as a game's deal would leave it, with nothing placed.
+    void EnterPlaying() {
+        view.screenPhase = Playing;
+        view.gameId = GameThreePeaks;
+    }
+
+    std::ostringstream out;
+    HeadlessHost host;
+    CFdWinView view;
+};
