@@ -1,0 +1,172 @@
+// Whole runs of the program through the driver: start-up with good, missing, old, damaged
+// and too new data files, the screen check, and the save at the end.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "hosts/headless/Driver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<char> ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& file, const std::vector<char>& bytes) {
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+// Each test runs the program in a fresh folder of its own, as the game folder would be.
+class Scenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* game = std::getenv("PIPSQUARE_GAME_DIR");
+        ASSERT_NE(game, nullptr);
+        installed = fs::path(game) / "FDWin.dat";
+        ASSERT_TRUE(fs::exists(installed));
+        folder = fs::temp_directory_path() /
+                 ("pipsquare-scenario-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        previous = fs::current_path();
+        fs::current_path(folder);
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+
+    void InstallDataFile() { fs::copy_file(installed, "FDWin.dat"); }
+
+    std::string Run(const std::string& script, HeadlessOptions options = {}) {
+        std::istringstream in(script);
+        std::ostringstream out;
+        exitCode = RunDriver(options, in, out);
+        return out.str();
+    }
+
+    fs::path installed, folder, previous;
+    int exitCode = -1;
+};
+
+TEST_F(Scenario, StartsOnTheTitleAndSavesAValidFileOnQuit) {
+    InstallDataFile();
+    const std::string out = Run("dump\nquit\n");
+    EXPECT_EQ(out.rfind("{\"screenPhase\":0,", 0), 0u) << out;
+    EXPECT_NE(out.find("\"initials\":\"1UP\""), std::string::npos);
+    EXPECT_TRUE(out.ends_with("}\nexit 0\n")) << out;
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(fs::file_size("FDWin.dat"), 17988u);
+    // The saved file starts the program again just as well.
+    EXPECT_EQ(Run("quit\n"), "exit 0\n");
+}
+
+TEST_F(Scenario, EndOfInputAndExitBothCloseTheWindowAndSave) {
+    for (const char* script : {"", "menu 57665\ndump\n"}) {
+        fs::remove("FDWin.dat");
+        InstallDataFile();
+        fs::last_write_time("FDWin.dat", fs::file_time_type::clock::now() - std::chrono::hours(1));
+        const auto before = fs::last_write_time("FDWin.dat");
+        EXPECT_EQ(Run(script), "exit 0\n") << script;
+        EXPECT_GT(fs::last_write_time("FDWin.dat"), before) << script;
+    }
+}
+
+TEST_F(Scenario, WithoutADataFileItSaysSoAndEndsWithoutCreatingOne) {
+    EXPECT_EQ(Run("dump\nquit\n"),
+              "msgbox \"D'oh!\" \"Unable to open FDWin.dat.  This file is required, and should "
+              "be in the same directory as FDWIN.EXE!  Pipsquare will now quit.\" -> ok "
+              "(unanswered)\nexit 0\n");
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(fs::exists("FDWin.dat"));
+}
+
+TEST_F(Scenario, AScreenOf530IsRefusedAnd531Accepted) {
+    InstallDataFile();
+    const auto original = ReadAll("FDWin.dat");
+    HeadlessOptions low;
+    low.screenHeight = 530;
+    EXPECT_EQ(Run("dump\n", low),
+              "msgbox \"Low resolution not supported\" \"Please set your resolution to at least "
+              "800x600 and run Pipsquare again.\" -> ok (unanswered)\nexit 0\n");
+    EXPECT_EQ(ReadAll("FDWin.dat"), original);  // read, not written
+
+    low.screenHeight = 531;
+    const std::string out = Run("dump\nquit\n", low);
+    EXPECT_EQ(out.rfind("{\"screenPhase\":0", 0), 0u) << out;
+}
+
+TEST_F(Scenario, TooNewAndDamagedFilesEndTheProgramAndStayUntouched) {
+    InstallDataFile();
+    const auto good = ReadAll("FDWin.dat");
+    auto withFirst = [&](std::int32_t first) {
+        auto bytes = good;
+        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((first >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    const std::string tooNew =
+        "msgbox \"Data file too new\" \"The FDWIN.DAT file you're using is from a newer version "
+        "of Pipsquare and cannot be used.  Please upgrade or re-install and run Pipsquare "
+        "again.\" -> ok (unanswered)\nexit 0\n";
+    const std::string corrupt =
+        "msgbox \"Bad data file\" \"The FDWIN.DAT file is corrupt.  Please re-install Pipsquare "
+        "and try again.\" -> ok (unanswered)\nexit 0\n";
+    const struct {
+        const char* name;
+        std::vector<char> bytes;
+        const std::string& expected;
+    } cases[] = {
+        {"1004", withFirst(1004), tooNew},
+        {"5", withFirst(5), corrupt},
+        {"-1", withFirst(-1), corrupt},
+        {"cut in the tables", std::vector<char>(good.begin(), good.begin() + 15000), corrupt},
+        {"cut before the card back", std::vector<char>(good.begin(), good.end() - 2), corrupt},
+    };
+    for (const auto& c : cases) {
+        WriteAll("FDWin.dat", c.bytes);
+        EXPECT_EQ(Run("dump\nquit\n"), c.expected) << c.name;
+        EXPECT_EQ(ReadAll("FDWin.dat"), c.bytes) << c.name;
+    }
+}
+
+TEST_F(Scenario, SizeScalesTheViewAndTheFrameLimitsTheClient) {
+    InstallDataFile();
+    const std::string out = Run("size 1280 960\ndump\nsize 3000 3000\ndump\nsize 100 100\ndump\n");
+    std::istringstream lines(out);
+    std::string first, second, third;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    std::getline(lines, third);
+    EXPECT_NE(first.find("\"scaleX\":2,\"scaleY\":2"), std::string::npos) << first;
+    EXPECT_NE(second.find("\"scaleX\":2,\"scaleY\":2"), std::string::npos) << second;
+    EXPECT_NE(third.find("\"scaleX\":1,\"scaleY\":1"), std::string::npos) << third;
+}
+
+TEST_F(Scenario, RefusedCommandsAndMistakesAreReported) {
+    InstallDataFile();
+    EXPECT_EQ(Run("# a comment\n\nmenu 32779\nmenu 32781\nfly away\nclick 1\nquit\n"),
+              "disabled 32779\ndisabled 32781\nbad command fly away\nbad command click 1\n"
+              "exit 0\n");
+}
+
+TEST_F(Scenario, ShotWritesTheWindowAsABitmap) {
+    InstallDataFile();
+    EXPECT_EQ(Run("size 800 600\nshot screen.bmp\n"), "exit 0\n");
+    const auto bytes = ReadAll("screen.bmp");
+    ASSERT_GE(bytes.size(), 54u);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    EXPECT_EQ(bytes.size(), 54u + 800u * 600u * 3u);
+}
+
+}  // namespace
