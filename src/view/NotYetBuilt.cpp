@@ -1,6 +1,6 @@
-// Operations of the play flow, the card painting, the title screen and the menu dialogs that
-// have not been built yet. Until they are, each leaves the program as it is, so every phase
-// the program can reach stays safe. Each moves to its own file when it is built.
+// Operations of the play flow that have not been built yet. Until they are, each leaves the
+// program as it is, so every phase the program can reach stays safe. Each moves to its own
+// file when it is built.
 #include "view/CFdWinView.h"
 
 void CFdWinView::BeginGame() {}
@@ -8,23 +8,7 @@ void CFdWinView::StartRound() {}
 void CFdWinView::EndRound() {}
 void CFdWinView::TickRoundClock() {}
 void CFdWinView::ShowBonusTally() {}
-void CFdWinView::AdvanceRound() {
-    host.KillTimer(TimerRoundAdvance);
-}
-void CFdWinView::GameOverWait() {
-    host.KillTimer(TimerGameOverWait);
-}
+void CFdWinView::AdvanceRound() { host.KillTimer(TimerRoundAdvance); }
+void CFdWinView::GameOverWait() { host.KillTimer(TimerGameOverWait); }
 void CFdWinView::OnStartNewGame() {}
 void CFdWinView::OnEndCurrentGame() {}
-void CFdWinView::OnGameOptions() {}
-void CFdWinView::OnViewRecords() {}
-void CFdWinView::OnPause() {}
-void CFdWinView::OnHowToPlay(int /*commandId*/) {}
-void CFdWinView::DrawButton(int /*index*/) {}
-
-// The title screen so far: its background only.
-void CFdWinView::DrawTitleScreen() {
-    ClearPlayfield();
-    LoadBackground(137);
-    PresentAll();
-}
