@@ -74,6 +74,8 @@ public:
     void OnGameOptions();
     void OnViewRecords();
     void OnPause();
+    void PauseRound();
+    void ResumeRound();
     void OnHowToPlay(int commandId);
 
     // Painting, forwarded to the playfield.
@@ -87,6 +89,11 @@ public:
     void DrawNumber(int x, int y, int value, Rgb colour, bool opaque) {
         playfield.DrawNumber(x, y, value, colour, opaque);
     }
+    // The card objects, painted as they stand; each presents itself while Playing.
+    void DrawCard(int x, int y, int code);
+    void DrawCardSlot(int index);
+    void DrawColumn(int index);
+    void DrawStock();
     void DrawButton(int index);
 
     Host& host;
