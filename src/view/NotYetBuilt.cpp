@@ -10,5 +10,4 @@ void CFdWinView::TickRoundClock() {}
 void CFdWinView::ShowBonusTally() {}
 void CFdWinView::AdvanceRound() { host.KillTimer(TimerRoundAdvance); }
 void CFdWinView::GameOverWait() { host.KillTimer(TimerGameOverWait); }
-void CFdWinView::OnStartNewGame() {}
 void CFdWinView::OnEndCurrentGame() {}
