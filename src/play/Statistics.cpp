@@ -1,4 +1,6 @@
-// Counting rounds into the per-game statistics.
+// Counting rounds into the per-game statistics and those of the running game.
+#include <algorithm>
+
 #include "view/CFdWinView.h"
 
 void CFdWinView::CountUnfinishedRound() {
@@ -9,5 +11,25 @@ void CFdWinView::CountUnfinishedRound() {
     roundStartScore = score - roundStartScore;  // the round's score so far
     roundScoreTotal[g] += roundStartScore;
     sessionTotal += roundStartScore;
+    roundUnrecorded = false;
+}
+
+void CFdWinView::RecordRoundResult() {
+    const std::size_t g = static_cast<std::size_t>(gameId - 1);
+    const int roundScore = roundStartScore;  // the tally has made it the round's score
+    roundsPlayed[g] += 1;
+    roundScoreTotal[g] += roundScore;
+    sessionTotal += roundScore;
+    if (roundEndReason == Completed) {
+        roundsCompleted[g] += 1;
+        sessionCompleted += 1;
+    }
+    // A round given up says nothing about how low or high a round can score.
+    if (roundEndReason == Completed || roundEndReason == NoMoreMoves || roundEndReason == TimeUp) {
+        lowestRoundScore[g] = std::min(lowestRoundScore[g], roundScore);
+        sessionLowest = std::min(sessionLowest, roundScore);
+        highestRoundScore[g] = std::max(highestRoundScore[g], roundScore);
+        sessionHighest = std::max(sessionHighest, roundScore);
+    }
     roundUnrecorded = false;
 }

@@ -63,12 +63,18 @@ public:
     // The play flow: round set-up, round end, tally, modes and the menu dialogs.
     void BeginGame();
     void StartRound();
+    void DrawTimeLeft();  // the clock's three cells, green above 20 seconds, red from 20 down
     void EndRound();
     void TickRoundClock();  // the work of TimerRoundClock
     void ShowBonusTally();  // the work of TimerBonusTally
     void AdvanceRound();    // the work of TimerRoundAdvance
     void GameOverWait();    // the work of TimerGameOverWait
     void BackToTitle();     // the work of TimerBackToTitle
+    void DrawGameOverBanner();
+    void DrawStatsPage();
+    void RecordRoundResult();
+    void EnterScoreTable();
+    void ShowRankingPassword();  // the ranking password step of the game-over wait
     void OnStartNewGame();
     void OnEndCurrentGame();
     void OnGameOptions();
@@ -95,6 +101,13 @@ public:
     void DrawColumn(int index);
     void DrawStock();
     void DrawButton(int index);
+    // Draws the number so that its last character ends at x = endX (8 pixels a character).
+    void DrawNumberEndingAt(int endX, int y, int value, Rgb colour, bool opaque) {
+        DrawNumber(endX - 8 * static_cast<int>(std::to_string(value).size()), y, value, colour,
+                   opaque);
+    }
+    // The bonus-round threshold of Arcade games.
+    int BonusThreshold() const { return (bonusLevel + 7) * 10000; }
 
     Host& host;
 

@@ -15,8 +15,9 @@ struct GameSection {
     virtual void Click(CFdWinView& view) = 0;
     // Work of the game's own timers (109, 110, 111).
     virtual void Timer(CFdWinView& /*view*/, int /*id*/) {}
-    // The game's lines of the bonus tally; returns how many it added.
-    virtual int BonusLines(CFdWinView& /*view*/, Tally& /*tally*/) { return 0; }
+    // The game's lines of the bonus tally (drawn for Completed and NoMoreMoves; see
+    // play/Tally.h for the line shapes).
+    virtual void BonusLines(CFdWinView& /*view*/, Tally& /*tally*/) {}
 };
 
 // The unit that plays gameId 1..9 (the EX variants share their original's unit), or null

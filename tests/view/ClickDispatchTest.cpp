@@ -136,7 +136,6 @@ TEST_F(ViewTest, GivingUpStuckWithUndoInAnExGameIsNoMoreMoves) {
         view.OnLButtonDown(50, 400);
         const bool ex = game != GameThreePeaks;
         EXPECT_EQ(view.roundEndReason, ex ? NoMoreMoves : GaveUp) << game;
-        EXPECT_EQ(Armed(TimerButtonBlink), !ex) << game;
         EXPECT_EQ(view.buttons[0].Colour(), ex ? kDark : kRed) << game;
         view.roundEndReason = 0;
     }

@@ -34,6 +34,10 @@ protected:
     void EnterPlaying() {
         view.screenPhase = Playing;
         view.gameId = GameThreePeaks;
+        for (Button& b : view.buttons) {  // the title's buttons are gone
+            b.Deactivate();
+            b.SetRect(-1, -1, 0, 0);
+        }
     }
 
     std::ostringstream out;

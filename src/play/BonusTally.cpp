@@ -1,0 +1,86 @@
+// The bonus tally: the box one second after the round end with the time bonus, the game's
+// bonus lines, the total, the new score and the round's score; then the round is counted.
+#include "play/Tally.h"
+#include "view/CFdWinView.h"
+#include "view/GameSection.h"
+
+namespace {
+
+// The amounts of a line whose round was not completed: a single 0.
+bool PaysOrShowsZero(CFdWinView& view, int y) {
+    if (view.roundEndReason == Completed) return true;
+    view.DrawNumber(433, y, 0, kGreen, false);
+    return false;
+}
+
+// "1000 x n = product" and "2500 x s = product" share their layout.
+void MultipliedLine(CFdWinView& view, Tally& tally, int y, int unit, int count, int countX) {
+    view.DrawNumber(297, y, unit, kGreen, false);
+    view.DrawText(337, y, "x", kWhite, false);
+    view.DrawNumber(countX, y, count, kGreen, false);
+    view.DrawNumberEndingAt(441, y, unit * count, kGreen, false);
+    tally.bonus += unit * count;
+}
+
+}  // namespace
+
+void StockBonusLine(CFdWinView& view, Tally& tally, int y) {
+    view.DrawText(201, y, "stock bonus", kWhite, false);
+    if (!PaysOrShowsZero(view, y)) return;
+    const int left = view.stock.Count();
+    MultipliedLine(view, tally, y, 1000, left, left >= 10 ? 361 : 369);
+}
+
+void CompleteLine(CFdWinView& view, Tally& tally, int y, int amount) {
+    view.DrawText(225, y, "complete", kWhite, false);
+    if (!PaysOrShowsZero(view, y)) return;
+    view.DrawNumber(401, y, amount, kGreen, false);
+    tally.bonus += amount;
+}
+
+void SkipBonusLine(CFdWinView& view, Tally& tally, int y, int skipsUsed) {
+    view.DrawText(209, y, "skip bonus", kWhite, false);
+    if (!PaysOrShowsZero(view, y)) return;
+    MultipliedLine(view, tally, y, 2500, 3 - skipsUsed, 369);
+}
+
+void CFdWinView::ShowBonusTally() {
+    Surface& compose = playfield.composeBuffer;
+    compose.FillRect({185, 33, 271, 63}, kShadowColour);
+    playfield.DrawFrame(185, 33, 456, 96, kWhite);
+    playfield.DrawFrame(185, 33, 456, 80, kWhite);
+
+    if (roundEndReason == TimeUp || roundEndReason == GaveUp) {
+        DrawText(289, 49, roundEndReason == TimeUp ? "time  up" : "gave  up", kWhite, false);
+        DrawText(289, 57, "no bonus", kRed, false);
+    } else {
+        Tally tally;
+        DrawText(209, 41, "time bonus      x", kWhite, false);
+        DrawNumber(313, 41, 50, kGreen, false);
+        const int k = timeLeft >= 100 ? 0 : timeLeft >= 10 ? 1 : 2;
+        DrawNumber(353 + 8 * k, 41, timeLeft, kGreen, false);
+        DrawNumberEndingAt(441, 41, 50 * timeLeft, kGreen, false);
+        tally.bonus = 50 * timeLeft;
+
+        if (GameSection* section = FindGameSection(gameId)) section->BonusLines(*this, tally);
+
+        DrawText(201, 65, "total bonus", kWhite, false);
+        DrawNumberEndingAt(441, 65, tally.bonus, kGreen, false);
+
+        score += tally.bonus;
+        const bool bestChanged = score > highScoreShown;
+        if (bestChanged) highScoreShown = score;
+        DrawNumberEndingAt(65, 17, score, kWhite, true);
+        PresentRect(17, 17, 48, 8);
+        if (bestChanged) {
+            DrawNumberEndingAt(345, 17, highScoreShown, kWhite, true);
+            PresentRect(297, 17, 48, 8);
+        }
+    }
+
+    roundStartScore = score - roundStartScore;  // from now on: the round's score
+    DrawText(201, 84, "round score", kWhite, false);
+    DrawNumberEndingAt(441, 84, roundStartScore, kGreen, false);
+    RecordRoundResult();
+    PresentRect(185, 33, 272, 64);
+}

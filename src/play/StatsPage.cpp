@@ -1,0 +1,55 @@
+// The Marathon statistics page after each round: the running game's figures beside the
+// game's totals, and the "next round" and "quit" buttons.
+#include <string>
+
+#include "view/CFdWinView.h"
+
+namespace {
+
+constexpr Rgb kCyan = RGB(0, 200, 200);
+
+std::string PadLeft(std::string text) {
+    if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
+    return text;
+}
+
+}  // namespace
+
+void CFdWinView::DrawStatsPage() {
+    const std::size_t g = static_cast<std::size_t>(gameId - 1);
+    playfield.composeBuffer.FillRect({200, 252, 241, 121}, kShadowColour);
+    playfield.DrawFrame(200, 252, 440, 372, kWhite);
+    DrawText(205, 258, "               session  total", kCyan, false);
+
+    const bool poker = gameId == GameFiveByFivePoker;  // no completed or lost rounds there
+    auto number = [](int value) { return std::to_string(value); };
+    const struct {
+        const char* label;
+        int y;
+        std::string session, total;
+    } rows[] = {
+        {"rounds played", 274, number(roundNumber), number(roundsPlayed[g])},
+        {"completed", 282, poker ? "---" : number(sessionCompleted),
+         poker ? "---" : number(roundsCompleted[g])},
+        {"lost or gave up", 290, poker ? "---" : number(roundNumber - sessionCompleted),
+         poker ? "---" : number(roundsPlayed[g] - roundsCompleted[g])},
+        {"highest score", 306, number(sessionHighest), number(highestRoundScore[g])},
+        {"lowest score", 314, number(sessionLowest), number(lowestRoundScore[g])},
+        {"avg score", 322, number(sessionTotal / roundNumber),
+         number(roundScoreTotal[g] / roundsPlayed[g])},
+    };
+    for (const auto& row : rows) {
+        DrawText(205, row.y, row.label, kGreen, false);
+        DrawText(333, row.y, PadLeft(row.session), kWhite, false);
+        DrawText(389, row.y, PadLeft(row.total), kWhite, false);
+    }
+
+    playfield.DrawFrame(230, 335, 330, 363, kWhite);
+    DrawText(241, 346, "next round", kRed, false);
+    playfield.DrawFrame(358, 335, 410, 363, kWhite);
+    DrawText(369, 346, "quit", kRed, false);
+
+    PresentRect(200, 252, 241, 121);
+    statsPageShown = true;
+    SaveData();
+}

@@ -1,0 +1,97 @@
+// StartRound: the common set-up of every round around the game's deal, and the playfield
+// frame it draws (header, time, give-up button, round banner).
+#include "view/CFdWinView.h"
+#include "view/GameSection.h"
+
+namespace {
+
+// The round banner: a dark box with a white frame, kept in spareBuffer.
+constexpr Rect kBanner{275, 217, 89, 41};
+
+}  // namespace
+
+void CFdWinView::StartRound() {
+    // 1-2. Fresh card objects, out of reach of clicks until the deal places them.
+    deck.Shuffle();
+    while (!stock.IsEmpty()) stock.Pop();
+    stock.Place(-1, -1);
+    for (Card& c : cards) {
+        c.SetNumber(-1);
+        c.TurnFaceDown();
+        c.SetTag(-1);
+        c.Place(-1, -1, 0);
+        c.Deselect();
+    }
+    for (CardColumn& c : columns) {
+        c.Clear();
+        c.SetTag(-1);
+        c.Place(-1, -1, 0);
+    }
+    for (Button& b : buttons) {
+        b.SetText("");
+        b.Deactivate();
+        b.SetRect(-1, -1, 0, 0);
+        b.SetColour(kDark);
+    }
+    giveUpX = giveUpY = -1;
+    roundEndReason = 0;
+
+    // 3. The banner, composed and then kept only in spareBuffer.
+    const int d = roundNumber > 9 ? -4 : 0;
+    playfield.composeBuffer.FillRect({kBanner.x, kBanner.y, 88, 40}, kDark);
+    playfield.DrawFrame(kBanner.x, kBanner.y, kBanner.x + 88, kBanner.y + 40, kWhite);
+    DrawText(292 + d, 234, isChallenge ? "stage" : "round", kWhite, false);
+    DrawNumber(340 + d, 234, roundNumber, kGreen, false);
+    playfield.spareBuffer.Fill(playfield.EraseColour());
+    playfield.spareBuffer.CopyFrom(playfield.composeBuffer, kBanner.x, kBanner.y, kBanner.w,
+                                   kBanner.h, kBanner.x, kBanner.y);
+    ClearPlayfield();
+
+    // 4. The header.
+    DrawText(17, 9, initials, kGreen, false);
+    initialsLit = true;
+    host.SetTimer(TimerInitialsBlink, 500);
+    DrawText(281, 9, "high score", kRed, false);
+    DrawText(9, 456, isChallenge ? "stage" : "round", kWhite, false);
+    DrawNumber(58, 456, roundNumber, kGreen, false);
+    const char* modeWord = isChallenge ? "challenge" : gameMode == Marathon ? "marathon" : "arcade";
+    DrawText(9, 444, modeWord, kWhite, false);
+    DrawText(464, 440, "time", kWhite, false);
+    if (gameMode == Arcade && roundNumber != 3) {
+        DrawText(464, 456, "bonus round at", kWhite, false);
+        DrawNumber(592, 456, BonusThreshold(), kGreen, false);
+    }
+    DrawNumberEndingAt(65, 17, score, kWhite, true);
+    DrawNumberEndingAt(345, 17, highScoreShown, kWhite, true);
+
+    // 5-6.
+    popupPoints = popupX = popupY = -1;
+    roundStartScore = score;
+    if (isChallenge) gameId = courseGames[static_cast<std::size_t>(roundNumber - 1)];
+
+    // 7. The game deals; a game without a unit shows the frame only.
+    if (GameSection* section = FindGameSection(gameId)) section->Deal(*this);
+
+    // 8. The give-up button.
+    if (giveUpX != -1) {
+        playfield.composeBuffer.FillRect({giveUpX, giveUpY, 71, 41}, kDark);
+        playfield.DrawFrame(giveUpX, giveUpY, giveUpX + 71, giveUpY + 41, kWhite);
+        DrawText(giveUpX + 8, giveUpY + 17, "give up", kRed, false);
+    }
+
+    // 9. The clock waits for the first click.
+    clockStarted = false;
+    DrawTimeLeft();
+
+    // 10. On screen, with the banner over the playfield for the first second.
+    PresentAll();
+    screenPhase = Playing;
+    playfield.PresentRectFromSpare(kBanner.x, kBanner.y, kBanner.w, kBanner.h);
+    bannerShown = true;
+    host.SetTimer(TimerBannerClear, 1000);
+}
+
+void CFdWinView::DrawTimeLeft() {
+    DrawText(504, 440, "   ", kWhite, true);
+    DrawNumberEndingAt(528, 440, timeLeft, timeLeft > 20 ? kGreen : kRed, true);
+}
