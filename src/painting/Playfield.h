@@ -76,6 +76,9 @@ public:
     void DrawBigGlyph(int x, int y, int glyph, Rgb colour, bool opaque, int scale);
     void DrawBigDigit(int x, int y, int digit, Rgb colour, bool opaque, int scale);
     void DrawBigText(int x, int y, const std::string& text, Rgb colour, bool opaque, int scale);
+    // One 50 x 68 card cell at (x, y) and the line above it: a face for codes 0..51, the back
+    // texture cardBack (0..4) for -1, an erased cell for -2, a blank white card otherwise.
+    void DrawCard(int x, int y, int code, int cardBack);
 
     Surface composeBuffer;     // the playfield as composed
     Surface spareBuffer;       // scratch: selected-card tint, the round banner
