@@ -5,6 +5,7 @@
 
 #include "hosts/headless/Json.h"
 #include "view/CFdWinView.h"
+#include "view/GameSection.h"
 
 namespace {
 
@@ -158,6 +159,18 @@ void WriteGame(JsonWriter& json, const CFdWinView& v) {
     json.Key("undoPrevCard").Value(v.undoPrevCard);
     json.Key("undoUnavailable").Value(v.undoUnavailable);
     json.Key("blinkTick").Value(v.blinkTick);
+    if (const GameSection* section = FindGameSection(v.gameId)) {
+        for (const GameField& field : section->WorkingFields()) {
+            json.Key(field.name);
+            if (field.isArray) {
+                json.Array(field.values);
+            } else if (field.isBool) {
+                json.Value(field.values.at(0) != 0);
+            } else {
+                json.Value(field.values.at(0));
+            }
+        }
+    }
     json.EndObject();
 }
 

@@ -2,8 +2,19 @@
 // and the registry that picks a game's unit by gameId.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class CFdWinView;
 struct Tally;
+
+// One working field of a game's own round state, as the driver's dump shows it.
+struct GameField {
+    std::string name;
+    std::vector<int> values;  // one value, or the elements of an array
+    bool isArray = false;
+    bool isBool = false;
+};
 
 struct GameSection {
     virtual ~GameSection() = default;
@@ -18,6 +29,8 @@ struct GameSection {
     // The game's lines of the bonus tally (drawn for Completed and NoMoreMoves; see
     // play/Tally.h for the line shapes).
     virtual void BonusLines(CFdWinView& /*view*/, Tally& /*tally*/) {}
+    // The round state the unit keeps itself, by name.
+    virtual std::vector<GameField> WorkingFields() const { return {}; }
 };
 
 // The unit that plays gameId 1..9 (the EX variants share their original's unit), or null

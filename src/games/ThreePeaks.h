@@ -1,0 +1,40 @@
+// Three Peaks and Three Peaks EX: thirty cards in three peaks, taken one value up or down
+// from the current card in runs that score more and more; EX adds three reveals and one Undo.
+#pragma once
+
+#include <array>
+
+#include "view/GameSection.h"
+
+class ThreePeaks : public GameSection {
+public:
+    void Deal(CFdWinView& view) override;
+    void Click(CFdWinView& view) override;
+    void Timer(CFdWinView& view, int id) override;
+    void BonusLines(CFdWinView& view, Tally& tally) override;
+    std::vector<GameField> WorkingFields() const override;
+
+    // The rules as plain functions of their inputs.
+    static bool Adjacent(int a, int b);  // card values, the Ace next to both King and two
+    static int RunPoints(int run);       // points of the card that makes the run this long
+    struct Place {
+        int x, y;
+    };
+    static Place PlaceOf(int position);  // screen place of playfield position 0..29
+    // The two positions covering a position, or {-1, -1} for the bottom row.
+    static std::array<int, 2> CoveredBy(int position);
+
+private:
+    void Reveal(CFdWinView& view);
+    void Play(CFdWinView& view);
+    void DrawFromStock(CFdWinView& view);
+    void Take(CFdWinView& view, int position);
+    void Undo(CFdWinView& view);
+    void CheckRoundEnd(CFdWinView& view);
+    void DrawRun(CFdWinView& view) const;
+    bool AnyMoveOnto(const CFdWinView& view, int value) const;
+
+    int peaksCleared = 0;                     // peak tops taken
+    std::array<int, 3> revealed{-1, -1, -1};  // EX: positions revealed so far
+    int lastMove = -2;  // -2 no move yet, -1 a stock draw, 0..29 the position taken
+};
