@@ -1,0 +1,124 @@
+// The Select dialog: switching modes refills the list, every change shows its description,
+// and the initials are held to three letters.
+#include "dialogs/CSelectDialog.h"
+
+#include "resources/Descriptions.h"
+#include "resources/Names.h"
+#include "resources/SelectTemplate.h"
+#include "view/ViewIds.h"
+
+namespace {
+
+constexpr int kMaxInitials = 3;
+
+std::string ModeDescription(int mode) {
+    return std::string(kModeDescriptions[static_cast<std::size_t>(mode - 1)]);
+}
+
+}  // namespace
+
+CSelectDialog::CSelectDialog(Host& host) : CDialog(SelectTemplate()), host_(host) {}
+
+CSelectDialog::~CSelectDialog() = default;
+
+bool CSelectDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (mode == Marathon) {
+        OnMarathon();
+    } else if (mode == Challenge) {
+        OnChallenge();
+    } else {
+        OnArcade();
+    }
+    SetCurSel(kSelectList, selection - 1);
+    UpdateDescription();
+    LimitText(kSelectInitials, kMaxInitials);
+    EnableControl(kSelectRanking, rankingAllowed && mode != Marathon);
+    SetDlgItemText(kSelectInitials, playerInitials);
+    return true;
+}
+
+void CSelectDialog::OnCommand(int id, int code) {
+    if (code == BN_CLICKED && id == kSelectArcade) {
+        OnArcade();
+    } else if (code == BN_CLICKED && id == kSelectMarathon) {
+        OnMarathon();
+    } else if (code == BN_CLICKED && id == kSelectChallenge) {
+        OnChallenge();
+    } else if (code == CBN_SELCHANGE && id == kSelectList) {
+        UpdateDescription();
+    } else if (code == EN_CHANGE && id == kSelectInitials) {
+        OnInitialsChanged();
+    }
+}
+
+void CSelectDialog::OnArcade() {
+    ShowGames(Arcade, kSelectArcade);
+}
+
+void CSelectDialog::OnMarathon() {
+    ShowGames(Marathon, kSelectMarathon);
+}
+
+void CSelectDialog::ShowGames(int newMode, int radioId) {
+    for (int id : {kSelectArcade, kSelectMarathon, kSelectChallenge}) {
+        CheckDlgButton(id, id == radioId);
+    }
+    const int remembered = GetCurSel(kSelectList);
+    SetDlgItemText(kSelectListTitle, "Game Select");
+    ResetContent(kSelectList);
+    for (std::string_view name : kGameNames) AddString(kSelectList, std::string(name));
+    SetCurSel(kSelectList, mode == Challenge ? 0 : remembered);
+    SetDlgItemText(kSelectModeText, ModeDescription(newMode));
+    mode = newMode;
+    EnableControl(kSelectRanking, newMode == Arcade && rankingAllowed);
+    UpdateDescription();
+}
+
+void CSelectDialog::OnChallenge() {
+    for (int id : {kSelectArcade, kSelectMarathon, kSelectChallenge}) {
+        CheckDlgButton(id, id == kSelectChallenge);
+    }
+    SetDlgItemText(kSelectListTitle, "Course Select");
+    ResetContent(kSelectList);
+    for (std::string_view name : kCourseNames) AddString(kSelectList, std::string(name));
+    SetCurSel(kSelectList, mode == Challenge ? selection - 1 : 0);
+    SetDlgItemText(kSelectModeText, ModeDescription(Challenge));
+    mode = Challenge;
+    EnableControl(kSelectRanking, rankingAllowed);
+    UpdateDescription();
+}
+
+void CSelectDialog::UpdateDescription() {
+    DoDataExchange();
+    const int index = GetCurSel(kSelectList);
+    std::string text;
+    if (mode == Challenge) {
+        text = CourseDescription(index);
+    } else if (index >= 0 && index < static_cast<int>(kGameDescriptions.size())) {
+        text = kGameDescriptions[static_cast<std::size_t>(index)];
+    }
+    SetDlgItemText(kSelectDescription, text);
+}
+
+void CSelectDialog::OnInitialsChanged() {
+    if (static_cast<int>(GetDlgItemText(kSelectInitials).size()) <= kMaxInitials) return;
+    SetDlgItemText(kSelectInitials, "");
+    host_.MessageBox("3 letters maximum!  Please re-enter your initials.", "Oops.", MB_OK);
+}
+
+void CSelectDialog::OnOK() {
+    DoDataExchange();
+    selection = GetCurSel(kSelectList) + 1;
+    playerInitials = GetDlgItemText(kSelectInitials);
+    EndDialog(IDOK);
+}
+
+void CSelectDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+    selection = -1;
+}
+
+void CSelectDialog::DoDataExchange() {
+    rankingBox = IsDlgButtonChecked(kSelectRanking) ? 1 : 0;
+}
