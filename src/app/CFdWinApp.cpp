@@ -1,6 +1,7 @@
 // The start-up order and the application's own commands.
 #include "app/CFdWinApp.h"
 
+#include "dialogs/HelpDialogs.h"
 #include "resources/Menu.h"
 
 CFdWinApp::CFdWinApp(Host& host, std::filesystem::path dataFile)
@@ -32,5 +33,8 @@ void CFdWinApp::OnCommand(int commandId) {
     }
 }
 
-// The About box arrives with the dialogs; it does not pause a running round.
-void CFdWinApp::OnAppAbout() {}
+// The About box does not pause a running round: its clock goes on meanwhile.
+void CFdWinApp::OnAppAbout() {
+    CAboutDlg about;
+    host_.DoModal(about);
+}
