@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "play/RoundTime.h"
 #include "play/Tally.h"
 #include "view/CFdWinView.h"
 
@@ -96,7 +97,7 @@ void ThreePeaks::Deal(CFdWinView& view) {
 
     view.giveUpX = ex ? 45 : 90;
     view.giveUpY = ex ? 395 : 403;
-    view.timeLeft = view.timeLimitOn ? 15 * (12 - view.timeDifficulty) : 0;
+    view.timeLeft = RoundSeconds(view.gameId, view.timeDifficulty, view.timeLimitOn);
 
     view.gameCounter = 0;
     peaksCleared = 0;

@@ -1,5 +1,6 @@
 // StartRound: the common set-up of every round around the game's deal, and the playfield
 // frame it draws (header, time, give-up button, round banner).
+#include "play/RoundTime.h"
 #include "view/CFdWinView.h"
 #include "view/GameSection.h"
 
@@ -69,8 +70,12 @@ void CFdWinView::StartRound() {
     roundStartScore = score;
     if (isChallenge) gameId = courseGames[static_cast<std::size_t>(roundNumber - 1)];
 
-    // 7. The game deals; a game without a unit shows the frame only.
-    if (GameSection* section = FindGameSection(gameId)) section->Deal(*this);
+    // 7. The game deals. A game without a unit shows the frame only, with its clock.
+    if (GameSection* section = FindGameSection(gameId)) {
+        section->Deal(*this);
+    } else {
+        timeLeft = RoundSeconds(gameId, timeDifficulty, timeLimitOn);
+    }
 
     // 8. The give-up button.
     if (giveUpX != -1) {
