@@ -30,10 +30,14 @@ protected:
         return std::find(ids.begin(), ids.end(), id) != ids.end();
     }
 
-    // A round in play as a game's deal would leave it, with nothing placed.
+    // A round of Three Peaks in play with nothing placed: its cards are dealt but out of
+    // reach, so no click plays a move or ends the round.
     void EnterPlaying() {
         view.screenPhase = Playing;
         view.gameId = GameThreePeaks;
+        for (int p = 0; p <= 30; ++p) view.cards[p].SetNumber(p);
+        view.cards[29].TurnFaceUp();  // a move is left, even with an empty stock
+        view.cards[30].SetNumber(28);
         for (Button& b : view.buttons) {  // the title's buttons are gone
             b.Deactivate();
             b.SetRect(-1, -1, 0, 0);
