@@ -2,25 +2,11 @@
 // player's initials and the buttons below.
 #include "resources/SelectTemplate.h"
 
+#include "resources/TemplateControl.h"
+
 namespace {
 
-struct Place {
-    int x, y, w, h;
-};
-
-ControlTemplate Control(int id, ControlKind kind, std::string text, Place at,
-                        bool groupStart = false) {
-    ControlTemplate c;
-    c.id = id;
-    c.kind = kind;
-    c.text = std::move(text);
-    c.x = at.x;
-    c.y = at.y;
-    c.w = at.w;
-    c.h = at.h;
-    c.groupStart = groupStart;
-    return c;
-}
+using K = ControlKind;
 
 DialogTemplate Build() {
     DialogTemplate t;
@@ -30,30 +16,27 @@ DialogTemplate Build() {
     t.height = 135;
     t.fontName = "MS Sans Serif";
     t.fontSize = 8;
-    using K = ControlKind;
-    t.controls = {
-        Control(kSelectListTitle, K::StaticLeft, "Game Select", {187, 7, 164, 8}, true),
-        Control(IDC_STATIC, K::StaticLeft, "Mode Select", {7, 7, 164, 8}, true),
-        // The radio group: the three modes, ended by the next group start.
-        Control(kSelectArcade, K::RadioButton, "Arcade", {12, 19, 48, 10}, true),
-        Control(kSelectMarathon, K::RadioButton, "Marathon", {62, 19, 52, 10}),
-        Control(kSelectChallenge, K::RadioButton, "Challenge", {116, 19, 55, 10}),
-        Control(kSelectModeText, K::StaticCenter, "", {7, 36, 164, 26}, true),
-        // As in a resource script, a drop-down list's height is that of its open list.
-        Control(kSelectList, K::DropDownList, "", {187, 18, 164, 100}, true),
-        Control(kSelectDescription, K::StaticCenter, "", {187, 36, 164, 42}),
-        Control(IDC_STATIC, K::StaticLeft, "Player", {7, 88, 24, 8}, true),
-        Control(kSelectInitials, K::Edit, "", {34, 86, 28, 12}, true),
-        Control(IDC_STATIC, K::StaticCenter,
-                "Enter your initials here to be ranked in Arcade and Challenge mode games.",
-                {7, 104, 164, 18}),
-        Control(kSelectRanking, K::CheckBox, "Internet Ranking", {187, 88, 80, 10}, true),
-        Control(1, K::DefPushButton, "Start Game", {244, 114, 52, 14}, true),
-        Control(2, K::PushButton, "Cancel", {299, 114, 52, 14}),
-    };
-    for (ControlTemplate& c : t.controls) {
-        if (c.id == kSelectRanking) c.disabled = true;
-    }
+    auto& c = t.controls;
+    c.push_back(
+        GroupStart(Control(kSelectListTitle, K::StaticLeft, "Game Select", 187, 7, 164, 8)));
+    c.push_back(GroupStart(Control(IDC_STATIC, K::StaticLeft, "Mode Select", 7, 7, 164, 8)));
+    // The radio group: the three modes, ended by the next group start.
+    c.push_back(GroupStart(Control(kSelectArcade, K::RadioButton, "Arcade", 12, 19, 48, 10)));
+    c.push_back(Control(kSelectMarathon, K::RadioButton, "Marathon", 62, 19, 52, 10));
+    c.push_back(Control(kSelectChallenge, K::RadioButton, "Challenge", 116, 19, 55, 10));
+    c.push_back(GroupStart(Control(kSelectModeText, K::StaticCenter, {}, 7, 36, 164, 26)));
+    // As in a resource script, a drop-down list's height is that of its open list.
+    c.push_back(GroupStart(Control(kSelectList, K::DropDownList, {}, 187, 18, 164, 100)));
+    c.push_back(Control(kSelectDescription, K::StaticCenter, {}, 187, 36, 164, 42));
+    c.push_back(GroupStart(Control(IDC_STATIC, K::StaticLeft, "Player", 7, 88, 24, 8)));
+    c.push_back(GroupStart(Control(kSelectInitials, K::Edit, {}, 34, 86, 28, 12)));
+    c.push_back(Control(IDC_STATIC, K::StaticCenter,
+                        "Enter your initials here to be ranked in Arcade and Challenge mode games.",
+                        7, 104, 164, 18));
+    c.push_back(GroupStart(
+        Disabled(Control(kSelectRanking, K::CheckBox, "Internet Ranking", 187, 88, 80, 10))));
+    c.push_back(GroupStart(Control(1, K::DefPushButton, "Start Game", 244, 114, 52, 14)));
+    c.push_back(Control(2, K::PushButton, "Cancel", 299, 114, 52, 14));
     return t;
 }
 
