@@ -18,7 +18,7 @@ constexpr int kMargin = 7;
 constexpr int kPictureWidth = 213, kPictureHeight = 148;  // 320 x 240 pixels in the dialog font
 constexpr int kTextLeft = kMargin + kPictureWidth + kMargin;
 constexpr int kLineHeight = 8;
-constexpr int kCharsPerLine = 50;  // a generous estimate for the dialog font at the text width
+constexpr int kCharsPerLine = 54;  // about 4.8 pixels a character of the dialog font
 constexpr int kButtonWidth = 50, kButtonHeight = 14;
 
 DialogTemplate Build(const HelpPage& page) {
