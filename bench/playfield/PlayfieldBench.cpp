@@ -1,0 +1,112 @@
+// Measures presenting the playfield at the window scales players use, one card's repaint, and
+// for comparison a plain copy of a doubled frame and (with Qt) Qt's smooth scaling of a frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "hosts/headless/HeadlessHost.h"
+#include "savedata/FDSerial.h"
+#include "view/CFdWinView.h"
+
+#ifdef PIPSQUARE_BENCH_QT
+#include <QImage>
+#endif
+
+namespace {
+
+// A view on the headless host showing the title screen in a window of the given size. Run from
+// the game folder it uses the installed font and pictures; elsewhere it draws without them,
+// which costs the presentation the same.
+struct TitleView {
+    TitleView(int width, int height) : host(HeadlessOptions{}, out), view(host) {
+        FDSerial record;
+        if (record.Load("FDWin.dat") == StatusCurrent) view.TakeSavedData(record);
+        view.OnCreate();
+        host.ResizeClient(width, height);
+        view.OnSize(width, height);
+    }
+
+    std::ostringstream out;
+    HeadlessHost host;
+    CFdWinView view;
+};
+
+void PresentAll(benchmark::State& state, int width, int height) {
+    TitleView title(width, height);
+    for (auto _ : state) {
+        title.view.PresentAll();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * width * height * 4);
+}
+
+void BM_PresentAll_640x480(benchmark::State& state) {
+    PresentAll(state, 640, 480);
+}
+void BM_PresentAll_1280x960(benchmark::State& state) {
+    PresentAll(state, 1280, 960);
+}
+void BM_PresentAll_1000x750_Halftone(benchmark::State& state) {
+    PresentAll(state, 1000, 750);
+}
+
+// One face-up card place redrawn and presented during a round, at twice the size.
+void BM_DrawCardSlot_1280x960(benchmark::State& state) {
+    TitleView title(1280, 960);
+    CFdWinView& view = title.view;
+    view.screenPhase = Playing;
+    view.cards[0].Place(300, 200, 0);
+    view.cards[0].SetNumber(2 * 13 + 8);
+    view.cards[0].TurnFaceUp();
+    view.cards[0].SetTag(7);
+    for (auto _ : state) {
+        view.DrawCardSlot(0);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The floor: copying a 1280 x 960 frame of 32-bit pixels once.
+void BM_MemcpyFrame_1280x960(benchmark::State& state) {
+    const std::size_t pixels = 1280u * 960u;
+    std::vector<std::uint32_t> from(pixels, 0x00336699u), to(pixels);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), pixels * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pixels * 4));
+}
+
+#ifdef PIPSQUARE_BENCH_QT
+// What a host scaling the 640 x 480 playfield itself would pay: Qt's smooth scaling to 1000 x 750.
+void BM_QtSmoothScale_640x480_To_1000x750(benchmark::State& state) {
+    TitleView title(640, 480);
+    const Surface& playfield = title.view.playfield.composeBuffer;
+    QImage frame(kPlayfieldWidth, kPlayfieldHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kPlayfieldHeight; ++y) {
+        const Rgb* row = playfield.Row(y);
+        auto* out = reinterpret_cast<std::uint32_t*>(frame.scanLine(y));
+        for (int x = 0; x < kPlayfieldWidth; ++x) out[x] = 0xFF000000u | row[x];
+    }
+    for (auto _ : state) {
+        const QImage scaled =
+            frame.scaled(1000, 750, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(scaled.constBits());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 1000 * 750 * 4);
+}
+BENCHMARK(BM_QtSmoothScale_640x480_To_1000x750)->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace
+
+BENCHMARK(BM_PresentAll_640x480)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentAll_1280x960)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentAll_1000x750_Halftone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawCardSlot_1280x960)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyFrame_1280x960)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
