@@ -1,0 +1,47 @@
+// Dialog template 167: the Internet Ranking Password dialog's controls, texts and rectangles.
+#include "resources/RankingTemplate.h"
+
+#include "platform/Host.h"
+
+namespace {
+
+ControlTemplate Control(int id, ControlKind kind, std::string text, int x, int y, int w, int h) {
+    ControlTemplate control;
+    control.id = id;
+    control.kind = kind;
+    control.text = std::move(text);
+    control.x = x;
+    control.y = y;
+    control.w = w;
+    control.h = h;
+    return control;
+}
+
+}  // namespace
+
+DialogTemplate RankingPasswordTemplate(const std::string& pageAddress) {
+    DialogTemplate dialog;
+    dialog.id = kRankingTemplateId;
+    dialog.caption = "Internet Ranking Password";
+    dialog.width = 186;
+    dialog.height = 103;
+    dialog.fontName = "MS Sans Serif";
+    dialog.fontSize = 8;
+
+    ControlTemplate password = Control(kRankingPassword, ControlKind::Edit, "", 45, 30, 134, 12);
+    password.readOnly = true;
+    const std::string note = pageAddress + "\nTip: Highlight the code and press CTRL+C to Copy." +
+                             "\nThen Paste it directly onto the " +
+                             "\nInternet Ranking entry form.";
+
+    dialog.controls = {
+        Control(IDOK, ControlKind::DefPushButton, "OK", 68, 84, 50, 14),
+        Control(kRankingName, ControlKind::StaticLeft, "", 7, 7, 172, 8),
+        Control(kRankingInitials, ControlKind::StaticLeft, "", 7, 18, 40, 8),
+        Control(kRankingScore, ControlKind::StaticRight, "", 99, 18, 80, 8),
+        Control(IDC_STATIC, ControlKind::StaticLeft, "Password:", 7, 32, 36, 8),
+        password,
+        Control(IDC_STATIC, ControlKind::StaticLeft, note, 7, 47, 172, 34),
+    };
+    return dialog;
+}
