@@ -1,0 +1,13 @@
+// The ranking password step of the game-over wait: the dialog with the password for the
+// ranking page, for what was played and its final score.
+#include "dialogs/CRankingPasswordDialog.h"
+#include "view/CFdWinView.h"
+
+void CFdWinView::ShowRankingPassword() {
+    if (!isChallenge) courseId = gameId;
+    const std::size_t index = static_cast<std::size_t>(courseId - 1);
+    CRankingPasswordDialog dialog(host);
+    dialog.SetData(score, isChallenge, courseId,
+                   isChallenge ? courseNames[index] : gameNames[index], initials);
+    host.DoModal(dialog);
+}
