@@ -103,7 +103,11 @@ TEST_P(Replay, PlaysAsExpected) {
         ("pipsquare-replay-" + std::to_string(::getpid()) + "-" + replay.stem().string());
     fs::remove_all(folder);
     fs::create_directories(folder);
-    fs::copy_file(fs::path(std::getenv("PIPSQUARE_GAME_DIR")) / "FDWin.dat", folder / "FDWin.dat");
+    // The game folder's data and settings files, as installed.
+    const fs::path game = std::getenv("PIPSQUARE_GAME_DIR");
+    for (const char* file : {"FDWin.dat", "ranking.ini"}) {
+        if (fs::exists(game / file)) fs::copy_file(game / file, folder / file);
+    }
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
 
