@@ -1,0 +1,192 @@
+// Building and updating the widgets of a dialog's controls, kind by kind.
+#include "hosts/qt/ControlWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "painting/Playfield.h"
+#include "platform/Dialog.h"
+#include "platform/Surface.h"
+
+namespace {
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A label with no control to lead to shows its text without the mnemonic mark.
+QString WithoutMnemonic(const std::string& text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return Text(shown);
+}
+
+Qt::Alignment StaticAlignment(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::StaticCenter:
+            return Qt::AlignHCenter | Qt::AlignTop;
+        case ControlKind::StaticRight:
+            return Qt::AlignRight | Qt::AlignTop;
+        default:
+            return Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
+QPixmap PictureResource(int pictureId) {
+    Surface picture;
+    if (!LoadPicture(pictureId, picture) || picture.IsEmpty()) return {};
+    QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < picture.Height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const Rgb* in = picture.Row(y);
+        for (int x = 0; x < picture.Width(); ++x) out[x] = 0xFF000000u | in[x];
+    }
+    return QPixmap::fromImage(image);
+}
+
+QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
+    switch (control.kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton: {
+            auto* button = new QPushButton(parent);
+            button->setDefault(control.kind == ControlKind::DefPushButton);
+            return button;
+        }
+        case ControlKind::StaticLeft:
+        case ControlKind::StaticCenter:
+        case ControlKind::StaticRight: {
+            auto* label = new QLabel(parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            label->setAlignment(StaticAlignment(control.kind));
+            return label;
+        }
+        case ControlKind::RadioButton: {
+            // Groups follow the template, not the widgets' parent.
+            auto* radio = new QRadioButton(parent);
+            radio->setAutoExclusive(false);
+            return radio;
+        }
+        case ControlKind::CheckBox:
+            return new QCheckBox(parent);
+        case ControlKind::Edit:
+            return new QLineEdit(parent);
+        case ControlKind::DropDownList:
+            return new QComboBox(parent);
+        case ControlKind::HScrollBar: {
+            auto* bar = new QScrollBar(Qt::Horizontal, parent);
+            bar->setSingleStep(1);
+            bar->setPageStep(0);  // a plain scroll bar control has no page size
+            bar->setContextMenuPolicy(Qt::NoContextMenu);
+            return bar;
+        }
+        case ControlKind::Picture: {
+            auto* picture = new QLabel(parent);
+            picture->setPixmap(PictureResource(control.pictureId));
+            return picture;
+        }
+        case ControlKind::GroupBox: {
+            auto* group = new QGroupBox(parent);
+            group->setAttribute(Qt::WA_TransparentForMouseEvents);
+            return group;
+        }
+    }
+    return new QWidget(parent);
+}
+
+}  // namespace
+
+bool HasMnemonic(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (i + 1 < text.size() && text[i + 1] != '&') return true;
+        ++i;  // "&&"
+    }
+    return false;
+}
+
+QWidget* CreateControlWidget(const ControlTemplate& control, BaseUnits units, QWidget* parent) {
+    QWidget* widget = MakeWidget(control, parent);
+    QRect place = DialogRectToPixels(control.x, control.y, control.w, control.h, units);
+    if (control.kind == ControlKind::DropDownList) {
+        // The template's height includes the dropped-down list.
+        place.setHeight(widget->sizeHint().height());
+    } else if (control.kind == ControlKind::Picture) {
+        // A picture control takes the size of its picture.
+        const QPixmap pixmap = static_cast<QLabel*>(widget)->pixmap();
+        if (!pixmap.isNull()) place.setSize(pixmap.size());
+    }
+    widget->setGeometry(place);
+    if (control.kind == ControlKind::GroupBox) widget->lower();
+    return widget;
+}
+
+void ShowControlState(QWidget* widget, const ControlTemplate& control, const ControlState& state) {
+    const QSignalBlocker blocker(widget);
+    widget->setEnabled(state.enabled);
+    switch (control.kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton:
+            static_cast<QPushButton*>(widget)->setText(Text(state.text));
+            break;
+        case ControlKind::StaticLeft:
+        case ControlKind::StaticCenter:
+        case ControlKind::StaticRight: {
+            auto* label = static_cast<QLabel*>(widget);
+            label->setText(label->buddy() != nullptr ? Text(state.text)
+                                                     : WithoutMnemonic(state.text));
+            break;
+        }
+        case ControlKind::RadioButton:
+        case ControlKind::CheckBox: {
+            auto* button = static_cast<QAbstractButton*>(widget);
+            button->setText(Text(state.text));
+            button->setChecked(state.checked);
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = static_cast<QLineEdit*>(widget);
+            edit->setMaxLength(state.textLimit > 0 ? state.textLimit : 32767);
+            edit->setReadOnly(state.readOnly);
+            const QString text = Text(state.text);
+            if (edit->text() != text) edit->setText(text);  // keeps the cursor while typing
+            break;
+        }
+        case ControlKind::DropDownList: {
+            auto* list = static_cast<QComboBox*>(widget);
+            QStringList items;
+            for (const std::string& item : state.items) items.push_back(Text(item));
+            bool same = list->count() == items.size();
+            for (int i = 0; same && i < items.size(); ++i) same = list->itemText(i) == items[i];
+            if (!same) {
+                list->clear();
+                list->addItems(items);
+            }
+            list->setCurrentIndex(state.curSel);
+            break;
+        }
+        case ControlKind::HScrollBar: {
+            auto* bar = static_cast<QScrollBar*>(widget);
+            bar->setRange(state.scrollMin, state.scrollMax);
+            bar->setValue(state.scrollPos);
+            break;
+        }
+        case ControlKind::Picture:
+            break;
+        case ControlKind::GroupBox:
+            static_cast<QGroupBox*>(widget)->setTitle(Text(state.text));
+            break;
+    }
+}

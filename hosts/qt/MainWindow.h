@@ -1,0 +1,41 @@
+// The main window: its title, size limits, the menu built from the menu table with each
+// item's enabling rule asked as its menu opens, the client area, and the one end of the
+// view's window however the window is closed.
+#pragma once
+
+#include <QMainWindow>
+#include <map>
+
+class CFdWinApp;
+class ClientArea;
+class QtHost;
+class QAction;
+class QMenu;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainWindow(CFdWinApp& app, QtHost& host);
+    ~MainWindow() override;
+
+    ClientArea& Client() const { return *client_; }
+    QAction* Command(int commandId) const;
+    // Closing ends the view's window once: its timers stop and its OnDestroy saves.
+    bool Destroyed() const { return destroyed_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenu();
+    void UpdateEnabling(QMenu* menu);
+    void RunCommand(int commandId);
+    void Destroy();
+
+    CFdWinApp& app_;
+    QtHost& host_;
+    ClientArea* client_ = nullptr;
+    std::map<int, QAction*> commands_;
+    bool destroyed_ = false;
+};

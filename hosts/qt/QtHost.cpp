@@ -1,0 +1,115 @@
+// The Qt host's services: modal boxes and dialogs, clocks, screen facts and the window
+// surface.
+#include "hosts/qt/QtHost.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDateTime>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+#include <ctime>
+
+#include "app/MainFrame.h"
+#include "hosts/qt/TemplateDialog.h"
+#include "platform/Dialog.h"
+
+QtHost::QtHost() {
+    ResizeClient(MainFrame::kClientWidth, MainFrame::kClientHeight);
+}
+
+void QtHost::StopTimers() {
+    timers_.KillAll();
+    timers_.SetSink({});
+}
+
+// --- Modal boxes and dialogs ---
+
+int QtHost::MessageBox(const std::string& text, const std::string& caption, int style) {
+    const bool yesNo = style == MB_YESNO;
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
+                    QString::fromStdString(text),
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Owner());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    const int answer = box.exec();  // timers go on in its loop
+    if (!yesNo) return IDOK;
+    return answer == QMessageBox::Yes ? IDYES : IDNO;
+}
+
+int QtHost::DoModal(CDialog& dialog) {
+    dialog.Initialise();
+    if (dialog.IsEnded()) return dialog.Result();
+    TemplateDialog window(dialog, Owner());
+    window.exec();                                // returns once the model has ended
+    if (!dialog.IsEnded()) dialog.PressEscape();  // the loop was left from outside
+    return dialog.Result();
+}
+
+bool QtHost::ChooseColour(Rgb preset, Rgb& chosen) {
+    const QColor colour =
+        QColorDialog::getColor(QColor(RedOf(preset), GreenOf(preset), BlueOf(preset)), Owner());
+    if (!colour.isValid()) return false;
+    chosen = RGB(colour.red(), colour.green(), colour.blue());
+    return true;
+}
+
+// --- Clocks and screen facts ---
+
+std::int64_t QtHost::CalendarSeconds() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+UtcDate QtHost::SystemTimeUtc() {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    return UtcDate{date.year(), date.month(),  date.day(),
+                   time.hour(), time.minute(), time.second()};
+}
+
+int QtHost::FullScreenClientHeight() {
+    QScreen* screen = mainWindow_ ? mainWindow_->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return 0;
+    const int available = screen->availableGeometry().height();
+    // The title bar and the menu bar take their share of a full-screen window.
+    int frame = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    int menu = 0;
+    if (mainWindow_ && mainWindow_->isVisible()) {
+        frame = std::max(0, mainWindow_->frameGeometry().height() - mainWindow_->height());
+        if (const auto* bar = mainWindow_->findChild<QMenuBar*>()) menu = bar->height();
+    } else {
+        QMenuBar bar;
+        bar.addMenu(QStringLiteral("&Game"));
+        menu = bar.sizeHint().height();
+    }
+    return available - frame - menu;
+}
+
+// --- The window surface ---
+
+void QtHost::ResizeClient(int width, int height) {
+    if (width == window_.Width() && height == window_.Height()) return;
+    window_.Create(width, height);
+    frame_ = QImage(width, height, QImage::Format_RGB32);
+    frame_.fill(Qt::black);
+}
+
+void QtHost::InvalidateWindow(Rect changed) {
+    const int x0 = std::max(changed.x, 0), y0 = std::max(changed.y, 0);
+    const int x1 = std::min(changed.x + changed.w, window_.Width());
+    const int y1 = std::min(changed.y + changed.h, window_.Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int y = y0; y < y1; ++y) {
+        const Rgb* in = window_.Row(y);
+        auto* out = reinterpret_cast<QRgb*>(frame_.scanLine(y));
+        for (int x = x0; x < x1; ++x) out[x] = 0xFF000000u | in[x];
+    }
+    if (repaint_) repaint_(QRect(x0, y0, x1 - x0, y1 - y0));
+}
+
+void QtHost::CloseMainWindow() {
+    if (mainWindow_) mainWindow_->close();
+}

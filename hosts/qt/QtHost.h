@@ -1,0 +1,63 @@
+// QtHost: the program's machine on Qt 6. Timers by id, message boxes, dialogs built from
+// their templates, the colour chooser, sound cues, the clocks, the screen's facts and the
+// window surface, whose changed rectangles it hands to whoever shows them.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+
+#include "hosts/qt/HostTimers.h"
+#include "hosts/qt/SoundPlayer.h"
+#include "platform/Host.h"
+#include "platform/Surface.h"
+
+class QtHost : public Host {
+public:
+    QtHost();
+
+    // Where timer ticks go (the view's timer handler); StopTimers ends them for good.
+    void SetTimerSink(std::function<void(int id)> sink) { timers_.SetSink(std::move(sink)); }
+    void StopTimers();
+    const HostTimers& Timers() const { return timers_; }
+    HostTimers& Timers() { return timers_; }
+
+    // The main window: owner of the boxes and dialogs shown once it exists, and the window
+    // CloseMainWindow closes.
+    void SetMainWindow(QWidget* window) { mainWindow_ = window; }
+
+    // The client area took a new size in core pixels.
+    void ResizeClient(int width, int height);
+    // The window surface as shown, and who is told which of its rectangles changed.
+    const QImage& Frame() const { return frame_; }
+    void SetRepaintSink(std::function<void(const QRect& changed)> sink) {
+        repaint_ = std::move(sink);
+    }
+
+    // Host
+    void SetTimer(int id, int periodMs) override { timers_.Arm(id, periodMs); }
+    void KillTimer(int id) override { timers_.Kill(id); }
+    int MessageBox(const std::string& text, const std::string& caption, int style) override;
+    int DoModal(CDialog& dialog) override;
+    bool ChooseColour(Rgb preset, Rgb& chosen) override;
+    void PlaySound(const std::string& file) override { sound_.Play(file); }
+    std::int64_t CalendarSeconds() override;
+    UtcDate SystemTimeUtc() override;
+    int FullScreenClientHeight() override;
+    bool IsNtFamily() override { return true; }
+    Surface& WindowSurface() override { return window_; }
+    void InvalidateWindow(Rect changed) override;
+    void CloseMainWindow() override;
+
+private:
+    QWidget* Owner() const { return mainWindow_.data(); }
+
+    HostTimers timers_;
+    SoundPlayer sound_;
+    Surface window_;
+    QImage frame_;  // the surface's pixels as the toolkit draws them
+    QPointer<QWidget> mainWindow_;
+    std::function<void(const QRect&)> repaint_;
+};

@@ -1,0 +1,50 @@
+// A modal dialog built from a dialog model's template: one widget per control, kept in step
+// with the model both ways. The model's changes reach the widgets through its change
+// listener; the user's acts reach the model through its entry points, and the dialog closes
+// once the model has ended.
+#pragma once
+
+#include <QDialog>
+#include <cstddef>
+#include <vector>
+
+#include "hosts/qt/DialogUnits.h"
+
+class CDialog;
+class QScrollBar;
+
+class TemplateDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // The model is initialised already; the widgets start from its state.
+    TemplateDialog(CDialog& model, QWidget* parent);
+    ~TemplateDialog() override;
+
+    // The widget of the template's control at this position.
+    QWidget* ControlWidget(std::size_t index) const { return widgets_.at(index); }
+    BaseUnits Units() const { return units_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;  // Escape and the close box
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Build();
+    void Route(std::size_t index);
+    void RouteScrollBar(std::size_t index, QScrollBar* bar);
+    void LinkMnemonics();
+    void ShowState(std::size_t index);
+    void ShowStateOf(int id);
+    // Runs a user act on the model, puts the acted control back to what the model holds,
+    // and closes the dialog when the model has ended.
+    template <typename Act>
+    void UserAct(std::size_t index, Act act);
+    void CloseIfEnded();
+
+    CDialog& model_;
+    BaseUnits units_;
+    std::vector<QWidget*> widgets_;  // parallel to the template's controls
+    bool showing_ = false;           // widgets are being updated from the model
+};
