@@ -1,29 +1,36 @@
 // The one table that maps each gameId to the unit that plays it.
 #include <array>
 
+#include "games/FiveOnThree.h"
+#include "games/FormEleven.h"
+#include "games/MemoryDeck.h"
 #include "games/ThreePeaks.h"
 #include "view/GameSection.h"
 
 namespace {
 
 ThreePeaks threePeaks;
+FiveOnThree fiveOnThree;
+FormEleven formEleven;
+MemoryDeck memoryDeck;
 
 // Indexed by gameId - 1; the EX variants share their original's unit.
-const std::array<GameSection*, 9> kSections = {
+const std::array<GameSection *, 9> kSections = {
     &threePeaks,  // 1 Three Peaks
-    nullptr,      // 2 5-On-3
+    &fiveOnThree, // 2 5-On-3
     nullptr,      // 3 21
     nullptr,      // 4 5x5 Poker
-    nullptr,      // 5 Form-11
+    &formEleven,  // 5 Form-11
     &threePeaks,  // 6 Three Peaks EX
-    nullptr,      // 7 5-On-3 EX
+    &fiveOnThree, // 7 5-On-3 EX
     nullptr,      // 8 21 EX
-    nullptr,      // 9 Memory Deck
+    &memoryDeck,  // 9 Memory Deck
 };
 
-}  // namespace
+} // namespace
 
-GameSection* FindGameSection(int gameId) {
-    if (gameId < 1 || gameId > static_cast<int>(kSections.size())) return nullptr;
-    return kSections[static_cast<std::size_t>(gameId - 1)];
+GameSection *FindGameSection(int gameId) {
+  if (gameId < 1 || gameId > static_cast<int>(kSections.size()))
+    return nullptr;
+  return kSections[static_cast<std::size_t>(gameId - 1)];
 }
