@@ -15,22 +15,21 @@ FormEleven formEleven;
 MemoryDeck memoryDeck;
 
 // Indexed by gameId - 1; the EX variants share their original's unit.
-const std::array<GameSection *, 9> kSections = {
-    &threePeaks,  // 1 Three Peaks
-    &fiveOnThree, // 2 5-On-3
-    nullptr,      // 3 21
-    nullptr,      // 4 5x5 Poker
-    &formEleven,  // 5 Form-11
-    &threePeaks,  // 6 Three Peaks EX
-    &fiveOnThree, // 7 5-On-3 EX
-    nullptr,      // 8 21 EX
-    &memoryDeck,  // 9 Memory Deck
+const std::array<GameSection*, 9> kSections = {
+    &threePeaks,   // 1 Three Peaks
+    &fiveOnThree,  // 2 5-On-3
+    nullptr,       // 3 21
+    nullptr,       // 4 5x5 Poker
+    &formEleven,   // 5 Form-11
+    &threePeaks,   // 6 Three Peaks EX
+    &fiveOnThree,  // 7 5-On-3 EX
+    nullptr,       // 8 21 EX
+    &memoryDeck,   // 9 Memory Deck
 };
 
-} // namespace
+}  // namespace
 
-GameSection *FindGameSection(int gameId) {
-  if (gameId < 1 || gameId > static_cast<int>(kSections.size()))
-    return nullptr;
-  return kSections[static_cast<std::size_t>(gameId - 1)];
+GameSection* FindGameSection(int gameId) {
+    if (gameId < 1 || gameId > static_cast<int>(kSections.size())) return nullptr;
+    return kSections[static_cast<std::size_t>(gameId - 1)];
 }
