@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The installation: the program, its assets, the launcher, the desktop entry and the icon
+# under a prefix, and the launcher preparing the player's own game folder and starting the
+# program there.
+# Usage: install-test.sh BUILD-DIR
+set -euo pipefail
+build=$1
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for file in bin/pipsquare libexec/pipsquare/pipsquare share/pipsquare/FDWin.dat \
+            share/applications/pipsquare.desktop; do
+  [ -e "$prefix/$file" ] || fail "$file is not installed"
+done
+[ -x "$prefix/bin/pipsquare" ] || fail "the launcher is not executable"
+grep -q '^Exec=pipsquare$' "$prefix/share/applications/pipsquare.desktop" || fail "desktop entry"
+for folder in sound pictures; do
+  if [ -d "$build/game/$folder" ]; then
+    [ -d "$prefix/share/pipsquare/$folder" ] || fail "$folder is not installed"
+  fi
+done
+if [ -e "$build/game/pictures/icon.xpm" ]; then
+  [ -e "$prefix/share/pixmaps/pipsquare.xpm" ] || fail "the icon is not installed"
+fi
+
+# The first run: the data file is copied and the assets linked into the player's folder.
+export XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen
+"$prefix/bin/pipsquare" >"$work/program.log" 2>&1 &
+pid=$!
+game="$XDG_DATA_HOME/pipsquare"
+for _ in $(seq 100); do [ -e "$game/FDWin.dat" ] && break; sleep 0.05; done
+cmp -s "$game/FDWin.dat" "$prefix/share/pipsquare/FDWin.dat" || fail "no copy of the data file"
+[ -L "$game/FDWin.dat" ] && fail "the data file is a link"
+for asset in "$prefix"/share/pipsquare/*; do
+  name=$(basename "$asset")
+  [ "$name" = FDWin.dat ] && continue
+  [ "$(readlink -f "$game/$name")" = "$(readlink -f "$asset")" ] || fail "$name is not linked"
+done
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the program did not keep running: $(cat "$work/program.log")"
+[ "$(readlink -f /proc/$pid/cwd)" = "$(readlink -f "$game")" ] || fail "not run in the player's folder"
+echo "ok"
