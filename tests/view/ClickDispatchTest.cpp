@@ -153,6 +153,7 @@ TEST_F(ViewTest, GivingUpOnAFullPokerGridWithItsEndButtonCompletesTheRound) {
     for (const auto& c : cases) {
         EnterPlaying();
         view.gameId = c.game;
+        view.cards[0].SetNumber(-1);  // the grid is not full, so only endOffered counts
         view.roundEndReason = 0;
         view.giveUpX = 561, view.giveUpY = 359;
         view.buttons[0].SetRect(400, 400, 71, 41);
