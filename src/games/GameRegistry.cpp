@@ -6,6 +6,7 @@
 #include "games/FormEleven.h"
 #include "games/MemoryDeck.h"
 #include "games/ThreePeaks.h"
+#include "games/TwentyOne.h"
 #include "view/GameSection.h"
 
 namespace {
@@ -15,17 +16,18 @@ FiveByFivePoker fiveByFivePoker;
 FiveOnThree fiveOnThree;
 FormEleven formEleven;
 MemoryDeck memoryDeck;
+TwentyOne twentyOne;
 
 // Indexed by gameId - 1; the EX variants share their original's unit.
 const std::array<GameSection*, 9> kSections = {
     &threePeaks,       // 1 Three Peaks
     &fiveOnThree,      // 2 5-On-3
-    nullptr,           // 3 21
+    &twentyOne,        // 3 21
     &fiveByFivePoker,  // 4 5x5 Poker
     &formEleven,       // 5 Form-11
     &threePeaks,       // 6 Three Peaks EX
     &fiveOnThree,      // 7 5-On-3 EX
-    nullptr,           // 8 21 EX
+    &twentyOne,        // 8 21 EX
     &memoryDeck,       // 9 Memory Deck
 };
 
