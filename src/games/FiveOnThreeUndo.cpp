@@ -2,13 +2,9 @@
 // move when none is left, the "end" button it brings and the blink of the Undo button.
 #include "games/FiveOnThree.h"
 
+#include "games/ExUndo.h"
+
 #include "view/CFdWinView.h"
-
-namespace {
-
-constexpr Rgb kBlinkLight = RGB(200, 200, 200);
-
-}  // namespace
 
 bool FiveOnThree::UndoWouldHelp(const std::array<int, 3>& spotCards,
                                 const std::array<int, 5>& lowerCards, int undoSpot, int undoPlace,
@@ -43,35 +39,16 @@ void FiveOnThree::Undo(CFdWinView& view) {
     view.DrawCardSlot(from);
     view.DrawCardSlot(s);
     view.DrawStock();
-    Button& undo = view.buttons[0];
-    undo.Deactivate();
-    undo.SetColour(kDark);
-    view.DrawButton(0);
+    RetireUndoButton(view);
 }
 
 // No move is left but the Undo would give one: the give-up button reads "end" and the Undo
 // button blinks.
 void FiveOnThree::OfferUndo(CFdWinView& view) const {
     view.roundEndReason = 0;
-    view.stuckWithUndo = true;
-    const int x = view.giveUpX, y = view.giveUpY;
-    view.playfield.composeBuffer.FillRect({x, y, 71, 41}, kDark);
-    view.playfield.DrawFrame(x, y, x + 71, y + 41, kWhite);
-    view.DrawText(x + 24, y + 17, "end", kRed, false);
-    view.PresentRect(x, y, 71, 41);
-    view.blinkTick = 0;
-    view.host.SetTimer(TimerButtonBlink, 500);
+    ShowEndButton(view);
 }
 
 void FiveOnThree::Timer(CFdWinView& view, int id) {
-    if (id != TimerButtonBlink) return;
-    view.blinkTick += 1;
-    Button& undo = view.buttons[0];
-    if (view.blinkTick == 1) {
-        undo.SetColour(kBlinkLight);
-    } else if (view.blinkTick == 2) {
-        undo.SetColour(kDark);
-        view.blinkTick = 0;
-    }
-    view.DrawButton(0);
+    if (id == TimerButtonBlink) BlinkUndoButton(view);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "games/ExUndo.h"
 #include "play/RoundTime.h"
 #include "play/Tally.h"
 #include "view/CFdWinView.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr int kPlayfieldCards = 30;  // cards[0..29]; cards[30] is the current card
 constexpr int kCurrent = 30;
 constexpr int kBackground = 135;
-constexpr Rgb kBlinkLight = RGB(200, 200, 200);
 
 bool IsPeakTop(int position) {
     return position % 10 == 9;
@@ -277,10 +277,7 @@ void ThreePeaks::Undo(CFdWinView& view) {
         }
     }
     view.DrawCardSlot(kCurrent);
-    Button& undo = view.buttons[0];
-    undo.Deactivate();
-    undo.SetColour(kDark);
-    view.DrawButton(0);
+    RetireUndoButton(view);
 }
 
 bool ThreePeaks::AnyMoveOnto(const CFdWinView& view, int value) const {
@@ -305,14 +302,7 @@ void ThreePeaks::CheckRoundEnd(CFdWinView& view) {
     }
     if (view.stuckWithUndo) return;  // the "end" button already shows and blinks
     // Only Undo can help: the give-up button becomes "end" and Undo blinks.
-    view.stuckWithUndo = true;
-    const int x = view.giveUpX, y = view.giveUpY;
-    view.playfield.composeBuffer.FillRect({x, y, 71, 41}, kDark);
-    view.playfield.DrawFrame(x, y, x + 71, y + 41, kWhite);
-    view.DrawText(x + 24, y + 17, "end", kRed, false);
-    view.PresentRect(x, y, 71, 41);
-    view.blinkTick = 0;
-    view.host.SetTimer(TimerButtonBlink, 500);
+    ShowEndButton(view);
 }
 
 void ThreePeaks::DrawRun(CFdWinView& view) const {
@@ -338,15 +328,7 @@ void ThreePeaks::Timer(CFdWinView& view, int id) {
             view.PresentRect(468, 45, 140, 8);
         }
     } else if (id == TimerButtonBlink) {
-        view.blinkTick += 1;
-        Button& undo = view.buttons[0];
-        if (view.blinkTick == 1) {
-            undo.SetColour(kBlinkLight);
-        } else if (view.blinkTick == 2) {
-            undo.SetColour(kDark);
-            view.blinkTick = 0;
-        }
-        view.DrawButton(0);
+        BlinkUndoButton(view);
     }
 }
 

@@ -1,0 +1,13 @@
+// What the two EX games with a single Undo share: the "end" button that takes the give-up
+// button's place when only Undo could still help, the blink of the Undo button meanwhile,
+// and the Undo button put out after its one use.
+#pragma once
+
+class CFdWinView;
+
+// Sets stuckWithUndo, draws "end" over the give-up button and starts TimerButtonBlink.
+void ShowEndButton(CFdWinView& view);
+// One tick of TimerButtonBlink: buttons[0] light, then dark, every 500 ms.
+void BlinkUndoButton(CFdWinView& view);
+// buttons[0] inactive and dark again.
+void RetireUndoButton(CFdWinView& view);
