@@ -2,22 +2,7 @@
 #include "resources/RankingTemplate.h"
 
 #include "platform/Host.h"
-
-namespace {
-
-ControlTemplate Control(int id, ControlKind kind, std::string text, int x, int y, int w, int h) {
-    ControlTemplate control;
-    control.id = id;
-    control.kind = kind;
-    control.text = std::move(text);
-    control.x = x;
-    control.y = y;
-    control.w = w;
-    control.h = h;
-    return control;
-}
-
-}  // namespace
+#include "resources/TemplateControl.h"
 
 DialogTemplate RankingPasswordTemplate(const std::string& pageAddress) {
     DialogTemplate dialog;

@@ -188,6 +188,30 @@ void FDSerial::LoadPatterns(Archive& archive, int firstPixels) {
     });
 }
 
+void FDSerial::LoadStatistics(Archive& archive, int games, bool withBestRuns) {
+    for (int g = 0; g < games; ++g) {
+        roundsPlayed[g] = archive.ReadInt();
+        roundsCompleted[g] = archive.ReadInt();
+        roundScoreTotal[g] = archive.ReadInt();
+        lowestRoundScore[g] = archive.ReadInt();
+        highestRoundScore[g] = archive.ReadInt();
+        if (withBestRuns) bestRun[g] = archive.ReadInt();
+    }
+}
+
+void FDSerial::LoadLevelsAndSound(Archive& archive) {
+    timeDifficulty = archive.ReadInt();
+    bonusLevel = archive.ReadInt();
+    soundOn = archive.ReadBool();
+}
+
+void FDSerial::LoadBackgroundAndLimit(Archive& archive) {
+    bgRed = archive.ReadInt();
+    bgGreen = archive.ReadInt();
+    bgBlue = archive.ReadInt();
+    timeLimitOn = archive.ReadBool();
+}
+
 void FDSerial::Store(Archive& archive) const {
     archive.WriteInt(kFormatVersion);
     StorePatterns(archive);
@@ -216,21 +240,9 @@ int FDSerial::LoadCurrent(Archive& archive) {
     LoadPatterns(archive, 0);
     LoadTables(archive, arcadeScores, arcadeInitials, kGameCount);
     LoadTables(archive, challengeScores, challengeInitials, kCourseCount);
-    for (int g = 0; g < kGameCount; ++g) {
-        roundsPlayed[g] = archive.ReadInt();
-        roundsCompleted[g] = archive.ReadInt();
-        roundScoreTotal[g] = archive.ReadInt();
-        lowestRoundScore[g] = archive.ReadInt();
-        highestRoundScore[g] = archive.ReadInt();
-        bestRun[g] = archive.ReadInt();
-    }
-    timeDifficulty = archive.ReadInt();
-    bonusLevel = archive.ReadInt();
-    soundOn = archive.ReadBool();
-    bgRed = archive.ReadInt();
-    bgGreen = archive.ReadInt();
-    bgBlue = archive.ReadInt();
-    timeLimitOn = archive.ReadBool();
+    LoadStatistics(archive, kGameCount, true);
+    LoadLevelsAndSound(archive);
+    LoadBackgroundAndLimit(archive);
     initials = archive.ReadString();
     cardBack = archive.ReadInt();
     return StatusCurrent;
@@ -242,21 +254,9 @@ int FDSerial::LoadV12(Archive& archive, bool withInitials) {
     LoadPatterns(archive, 0);
     LoadTables(archive, arcadeScores, arcadeInitials, kOldGameCount);
     LoadTables(archive, challengeScores, challengeInitials, kOldCourseCount);
-    for (int g = 0; g < kOldGameCount; ++g) {
-        roundsPlayed[g] = archive.ReadInt();
-        roundsCompleted[g] = archive.ReadInt();
-        roundScoreTotal[g] = archive.ReadInt();
-        lowestRoundScore[g] = archive.ReadInt();
-        highestRoundScore[g] = archive.ReadInt();
-        bestRun[g] = archive.ReadInt();
-    }
-    timeDifficulty = archive.ReadInt();
-    bonusLevel = archive.ReadInt();
-    soundOn = archive.ReadBool();
-    bgRed = archive.ReadInt();
-    bgGreen = archive.ReadInt();
-    bgBlue = archive.ReadInt();
-    timeLimitOn = archive.ReadBool();
+    LoadStatistics(archive, kOldGameCount, true);
+    LoadLevelsAndSound(archive);
+    LoadBackgroundAndLimit(archive);
     if (withInitials) {
         initials = archive.ReadString();
     } else {
@@ -271,21 +271,10 @@ int FDSerial::LoadV12(Archive& archive, bool withInitials) {
 int FDSerial::LoadV10(Archive& archive) {
     LoadPatterns(archive, 1);
     LoadTables(archive, arcadeScores, arcadeInitials, kOldGameCount);
-    for (int g = 0; g < kOldGameCount; ++g) {
-        roundsPlayed[g] = archive.ReadInt();
-        roundsCompleted[g] = archive.ReadInt();
-        roundScoreTotal[g] = archive.ReadInt();
-        lowestRoundScore[g] = archive.ReadInt();
-        highestRoundScore[g] = archive.ReadInt();
-    }
-    timeDifficulty = archive.ReadInt();
-    bonusLevel = archive.ReadInt();
-    soundOn = archive.ReadBool();
+    LoadStatistics(archive, kOldGameCount, false);
+    LoadLevelsAndSound(archive);
     bestRun[0] = archive.ReadInt();
-    bgRed = archive.ReadInt();
-    bgGreen = archive.ReadInt();
-    bgBlue = archive.ReadInt();
-    timeLimitOn = archive.ReadBool();
+    LoadBackgroundAndLimit(archive);
     initials.clear();
     cardBack = 0;
     return StatusFromV10;

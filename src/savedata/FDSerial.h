@@ -72,6 +72,10 @@ private:
     int LoadCurrent(Archive& archive);
     int LoadV12(Archive& archive, bool withInitials);
     int LoadV10(Archive& archive);
+    // The field groups the formats share.
+    void LoadStatistics(Archive& archive, int games, bool withBestRuns);
+    void LoadLevelsAndSound(Archive& archive);
+    void LoadBackgroundAndLimit(Archive& archive);
 
     void StorePatterns(Archive& archive) const;
     // Reads the pattern tables; firstPixels of them have been read already (0 or 1).
