@@ -9,9 +9,9 @@ lines gain most, replaces or skips up to USES times (0..3), and when the grid is
 with skips left it ends the round with the "end" button. Every dump is checked against
 the script's own count of the hands.
 """
-import json
-import subprocess
 import sys
+
+from simdriver import Sim
 
 NEXT = 25
 USED = 0
@@ -64,26 +64,6 @@ def promise(grid, slot, card):
     same_value = sum(1 for n in others if n % 13 == card % 13)
     same_suit = sum(1 for n in others if n // 13 == card // 13)
     return 300 * same_value + 40 * same_suit
-
-
-class Sim:
-    def __init__(self, program, epoch):
-        self.proc = subprocess.Popen([program, "--epoch", str(epoch)], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.sent = []
-
-    def send(self, line):
-        self.sent.append(line)
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def dump(self):
-        self.proc.stdin.write("dump\n")
-        self.proc.stdin.flush()
-        while True:
-            line = self.proc.stdout.readline()
-            if line.startswith("{"):
-                return json.loads(line)
 
 
 def click_slot(sim, slot):

@@ -9,9 +9,9 @@ Each round is played until it ends; between rounds the script lets the tally and
 advance run (7 seconds). In EX, when only the Undo is left, the player waits for two blinks,
 takes the last move back and plays another one.
 """
-import json
-import subprocess
 import sys
+
+from simdriver import Sim
 
 SPOTS = (0, 1, 2)
 LOWER = (3, 4, 5, 6, 7)
@@ -22,26 +22,6 @@ def fits(spot_card, card):
     if card == -1:
         return False
     return spot_card == -1 or spot_card // 13 == card // 13 or spot_card % 13 == card % 13
-
-
-class Sim:
-    def __init__(self, program, epoch):
-        self.proc = subprocess.Popen([program, "--epoch", str(epoch)], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.sent = []
-
-    def send(self, line):
-        self.sent.append(line)
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def dump(self):
-        self.proc.stdin.write("dump\n")
-        self.proc.stdin.flush()
-        while True:
-            line = self.proc.stdout.readline()
-            if line.startswith("{"):
-                return json.loads(line)
 
 
 def worth(state, place, spot):

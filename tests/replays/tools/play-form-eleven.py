@@ -10,9 +10,9 @@ with a click on a blocked card and a selection worth more than 11, and every mov
 followed by a `sounds` command, so the replay can check the cues.
 """
 import itertools
-import json
-import subprocess
 import sys
+
+from simdriver import Sim
 
 CURRENT = 22
 BLOCKERS = [(3, 4), (5, 6), (7, 8), (9, 10), (10, 11), (11, 12), (12, 13), (13, 14), (14, 15),
@@ -56,26 +56,6 @@ def outlook(numbers, depth):
         cleared = sum(1 for p in combo if p != CURRENT)
         best = max(best, cleared + outlook(rest, depth - 1))
     return best
-
-
-class Sim:
-    def __init__(self, program, epoch):
-        self.proc = subprocess.Popen([program, "--epoch", str(epoch)], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.sent = []
-
-    def send(self, line):
-        self.sent.append(line)
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def dump(self):
-        self.proc.stdin.write("dump\n")
-        self.proc.stdin.flush()
-        while True:
-            line = self.proc.stdout.readline()
-            if line.startswith("{"):
-                return json.loads(line)
 
 
 def click_card(sim, card):

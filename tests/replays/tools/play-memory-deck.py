@@ -12,44 +12,15 @@ as "# output:" lines. With SHOTS-FOLDER it also takes screenshots of the dealt g
 miss and a cleared pair there (those commands are not printed).
 """
 import json
-import subprocess
 import sys
+
+from simdriver import Sim
 
 GRID = 30
 
 
 def adjacent(v, previous):
     return v in (previous + 1, previous - 1) or {v, previous} == {0, 12}
-
-
-class Sim:
-    def __init__(self, program, epoch):
-        self.proc = subprocess.Popen([program, "--epoch", str(epoch)], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.sent = []
-
-    def send(self, line, record=True):
-        if record:
-            self.sent.append(line)
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def read_until(self, test):
-        while True:
-            line = self.proc.stdout.readline()
-            if test(line):
-                return line.rstrip("\n")
-
-    def dump(self, record=False):
-        self.send("dump", record)
-        return json.loads(self.read_until(lambda line: line.startswith("{")))
-
-    def sounds(self, expect=True):
-        """Asks for the sounds since the last time and records them as an expectation."""
-        self.send("sounds")
-        line = self.read_until(lambda line: line.startswith("sounds"))
-        if expect:
-            self.sent.append(f"# output: {line}")
 
 
 def click_card(sim, cards, p):

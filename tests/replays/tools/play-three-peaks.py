@@ -7,35 +7,15 @@ usage: play-three-peaks.py SIM-PROGRAM EPOCH MODE-ACTIONS ROUNDS
 Run it in a folder holding a data file. Each round is played until it ends; between
 rounds the script lets the tally and the round advance run (7 seconds).
 """
-import json
-import subprocess
 import sys
+
+from simdriver import Sim
 
 CURRENT = 30
 
 
 def adjacent(a, b):
     return abs(a - b) == 1 or {a, b} == {0, 12}
-
-
-class Sim:
-    def __init__(self, program, epoch):
-        self.proc = subprocess.Popen([program, "--epoch", str(epoch)], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.sent = []
-
-    def send(self, line):
-        self.sent.append(line)
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def dump(self):
-        self.proc.stdin.write("dump\n")
-        self.proc.stdin.flush()
-        while True:
-            line = self.proc.stdout.readline()
-            if line.startswith("{"):
-                return json.loads(line)
 
 
 def chain_length(value, faceup, depth=0):

@@ -9,9 +9,9 @@ Run it in a folder holding a data file. Every few moves (5 unless told) are foll
 Current Game while the dealer draws and lets the dealer's seconds pass one by one until the
 round is over.
 """
-import json
-import subprocess
 import sys
+
+from simdriver import Sim
 
 CURRENT = 0
 ACE = 12
@@ -29,26 +29,6 @@ def total(numbers):
         return plain
     plain += aces - 1
     return plain + (11 if plain < 11 else 1)
-
-
-class Sim:
-    def __init__(self, program, epoch):
-        self.proc = subprocess.Popen([program, "--epoch", str(epoch)], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.sent = []
-
-    def send(self, line):
-        self.sent.append(line)
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def dump(self):
-        self.proc.stdin.write("dump\n")
-        self.proc.stdin.flush()
-        while True:
-            line = self.proc.stdout.readline()
-            if line.startswith("{"):
-                return json.loads(line)
 
 
 def place(piles, i, card, count):
