@@ -15,7 +15,9 @@ void Surface::Release() {
     pixels_.shrink_to_fit();
 }
 
-void Surface::Fill(Rgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Surface::Fill(Rgb colour) {
+    std::fill(pixels_.begin(), pixels_.end(), colour);
+}
 
 void Surface::FillRect(Rect r, Rgb colour) {
     const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, width_);
@@ -25,10 +27,26 @@ void Surface::FillRect(Rect r, Rgb colour) {
 
 void Surface::CopyFrom(const Surface& source, int sx, int sy, int w, int h, int dx, int dy) {
     // Clip against the source, then against this surface, moving both corners together.
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
     w = std::min({w, source.width_ - sx, width_ - dx});
     h = std::min({h, source.height_ - sy, height_ - dy});
     if (w <= 0 || h <= 0) return;

@@ -15,9 +15,8 @@ TEST(HelpPictures, EachGameHasItsOwnHalfSizePlayfield) {
     std::vector<Surface> pictures;
     for (const int id : {144, 148, 150, 156, 157, 160, 163, 165, 172}) {
         Surface picture;
-        ASSERT_TRUE(ReadBmp(std::filesystem::path(game) / "pictures" /
-                                (std::to_string(id) + ".bmp"),
-                            picture))
+        ASSERT_TRUE(ReadBmp(
+            std::filesystem::path(game) / "pictures" / (std::to_string(id) + ".bmp"), picture))
             << id;
         EXPECT_EQ(picture.Width(), 320) << id;
         EXPECT_EQ(picture.Height(), 240) << id;
