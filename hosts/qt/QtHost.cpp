@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -15,6 +16,10 @@
 #include "app/MainFrame.h"
 #include "hosts/qt/TemplateDialog.h"
 #include "platform/Dialog.h"
+
+namespace {
+constexpr int kMenuItemPadding = 5;  // above and below a menu bar item's text, together
+}
 
 QtHost::QtHost() {
     ResizeClient(MainFrame::kClientWidth, MainFrame::kClientHeight);
@@ -81,9 +86,12 @@ int QtHost::FullScreenClientHeight() {
         frame = std::max(0, mainWindow_->frameGeometry().height() - mainWindow_->height());
         if (const auto* bar = mainWindow_->findChild<QMenuBar*>()) menu = bar->height();
     } else {
-        QMenuBar bar;
-        bar.addMenu(QStringLiteral("&Game"));
-        menu = bar.sizeHint().height();
+        // Before the window exists: a line of the menu font with the style's margins and a
+        // little padding around the items.
+        const QStyle* style = QApplication::style();
+        menu = QFontMetrics(QApplication::font("QMenuBar")).height() + kMenuItemPadding +
+               2 * (style->pixelMetric(QStyle::PM_MenuBarVMargin) +
+                    style->pixelMetric(QStyle::PM_MenuBarPanelWidth));
     }
     return available - frame - menu;
 }

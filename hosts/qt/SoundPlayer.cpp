@@ -1,18 +1,14 @@
-// Sound cues on Qt Multimedia, one cached effect per file. Nothing of the multimedia
-// machinery is touched before the first cue.
+// Resolving the cues' files, and the sound module loaded at the first cue.
 #include "hosts/qt/SoundPlayer.h"
 
-#include <QAudioDevice>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
 
-SoundPlayer::SoundPlayer() = default;
+SoundPlayer::SoundPlayer(QString modulePath) : modulePath_(std::move(modulePath)) {}
 
 SoundPlayer::~SoundPlayer() {
-    if (playing_ != nullptr) playing_->stop();
+    if (release_ != nullptr) release_();
 }
 
 QString SoundPlayer::ResolveCue(const std::string& file, const QString& directory) {
@@ -23,17 +19,21 @@ QString SoundPlayer::ResolveCue(const std::string& file, const QString& director
 
 bool SoundPlayer::Play(const std::string& file) {
     const QString path = ResolveCue(file, QDir::currentPath());
-    if (!QFileInfo(path).isFile()) return false;
-    if (QMediaDevices::audioOutputs().isEmpty()) return false;
+    if (!QFileInfo(path).isFile() || !LoadModule()) return false;
+    return start_(path.toUtf8().constData());
+}
 
-    std::unique_ptr<QSoundEffect>& effect = effects_[path];
-    if (!effect) {
-        effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(path));
+bool SoundPlayer::LoadModule() {
+    if (tried_) return start_ != nullptr;
+    tried_ = true;
+    if (modulePath_.isEmpty()) {
+        modulePath_ = QDir(QCoreApplication::applicationDirPath())
+                          .filePath(QString::fromLatin1(kSoundModuleName));
     }
-    if (playing_ != nullptr) playing_->stop();
-    playing_ = effect.get();
-    // An effect still loading plays as soon as it is ready.
-    effect->play();
-    return true;
+    module_.setFileName(modulePath_);
+    if (!module_.load()) return false;
+    start_ = reinterpret_cast<StartCueFunction>(module_.resolve(kStartCueSymbol));
+    release_ = reinterpret_cast<ReleaseCuesFunction>(module_.resolve(kReleaseCuesSymbol));
+    if (start_ == nullptr || release_ == nullptr) start_ = nullptr, release_ = nullptr;
+    return start_ != nullptr;
 }

@@ -1,5 +1,11 @@
-// Sound cues: the program's file names to files, and silence where there is no file.
+// Sound cues: the program's file names to files, the module loaded at the first cue, and
+// silence where there is no file or no module.
 #include <gtest/gtest.h>
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "hosts/qt/SoundPlayer.h"
 
@@ -27,9 +33,55 @@ INSTANTIATE_TEST_SUITE_P(
                       CueCase{"..\\win.wav", "/games/pipsquare", "/games/win.wav"},
                       CueCase{"/tmp/lose.wav", "/games/pipsquare", "/tmp/lose.wav"}));
 
-TEST(SoundPlayerTest, AMissingFileIsSilent) {
-    SoundPlayer player;
+class SoundPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QDir().mkdir(QStringLiteral("sound"));
+        WriteSilence("sound/stock.wav");
+    }
+    void TearDown() override { QDir::setCurrent(previous); }
+
+    // A short mono 8-bit WAV file of silence.
+    static void WriteSilence(const char* name) {
+        QFile file(QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QDataStream out(&file);
+        out.setByteOrder(QDataStream::LittleEndian);
+        const quint32 samples = 800;
+        out.writeRawData("RIFF", 4);
+        out << quint32(36 + samples);
+        out.writeRawData("WAVEfmt ", 8);
+        out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000)
+            << quint16(1) << quint16(8);
+        out.writeRawData("data", 4);
+        out << samples;
+        for (quint32 i = 0; i < samples; ++i) out << quint8(128);
+    }
+
+    QTemporaryDir folder;
+    QString previous;
+};
+
+TEST_F(SoundPlayerTest, AMissingFileIsSilentAndLoadsNothing) {
+    SoundPlayer player(QStringLiteral(PIPSQUARE_SOUND_MODULE));
     EXPECT_FALSE(player.Play("sound\\no-such-cue.wav"));
+    EXPECT_FALSE(player.ModuleLoaded());
+}
+
+TEST_F(SoundPlayerTest, TheModuleIsLoadedAtTheFirstCue) {
+    SoundPlayer player(QStringLiteral(PIPSQUARE_SOUND_MODULE));
+    player.Play("sound\\stock.wav");  // plays where the machine has an audio output
+    EXPECT_TRUE(player.ModuleLoaded());
+    player.Play("sound\\stock.wav");
+}
+
+TEST_F(SoundPlayerTest, WithoutTheModuleTheGameIsSilent) {
+    SoundPlayer player(folder.filePath(QStringLiteral("no-such-module")));
+    EXPECT_FALSE(player.Play("sound\\stock.wav"));
+    EXPECT_FALSE(player.ModuleLoaded());
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for file in bin/pipsquare libexec/pipsquare/pipsquare share/pipsquare/FDWin.dat \
+for file in bin/pipsquare libexec/pipsquare/pipsquare libexec/pipsquare/pipsquare-sound.so \
+            share/pipsquare/FDWin.dat \
             share/applications/pipsquare.desktop; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
