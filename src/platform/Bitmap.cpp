@@ -122,10 +122,13 @@ bool WriteBmp(const std::filesystem::path& file, const Surface& surface) {
 }
 
 bool ReadBmp(const std::filesystem::path& file, Surface& out) {
-    std::ifstream stream(file, std::ios::binary);
+    // In one read: pictures are read at start-up, where every millisecond shows.
+    std::ifstream stream(file, std::ios::binary | std::ios::ate);
     if (!stream) return false;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream),
-                                          std::istreambuf_iterator<char>()};
-    if (stream.bad()) return false;
+    const std::streamoff size = stream.tellg();
+    if (size <= 0) return false;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    stream.seekg(0);
+    if (!stream.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
     return DecodeBmp(bytes, out);
 }
