@@ -2,6 +2,9 @@
 // copies through monochrome masks, pixel doubling and stretching with or without smoothing.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/Surface.h"
 #include "platform/Types.h"
 
@@ -55,3 +58,49 @@ void DoublePixels(Surface& dst, int dx, int dy, const Surface& src, int sx, int 
 // are written; answers that part.
 Rect Stretch(Surface& dst, Rect to, const Surface& src, Rect from, StretchMode mode, Rect clip);
 Rect Stretch(Surface& dst, Rect to, const Surface& src, Rect from, StretchMode mode);
+
+// Where one axis of a stretch takes its pixels, destination pixel by destination pixel, in
+// absolute source positions (-1 reads black): colour on colour takes source pixel lo, halftone
+// blends lo and hi with the weights loWeight and kStretchWeightOne - loWeight. Destination
+// pixels first .. first + count - 1 are described.
+constexpr int kStretchWeightOne = 64;
+class StretchAxis {
+public:
+    // Describes `count` destination pixels from `first` on, none of them mapped yet.
+    void Reset(int first, int count);
+    // Maps destination pixels [d0, d1) as a part of the stretch of srcLen source pixels at srcPos
+    // onto dstLen destination pixels at dstPos; source pixels outside [0, srcLimit) read black.
+    // Pixels mapped before are mapped afresh. False, with nothing mapped, when a pixel lies
+    // outside the destination or, for halftone, would blend more than two source pixels, the
+    // source is narrower than two pixels or srcLimit differs from that of earlier maps.
+    bool Map(int dstPos, int dstLen, int srcPos, int srcLen, int srcLimit, int d0, int d1,
+             StretchMode mode);
+    // Whether every destination pixel has been mapped.
+    bool Complete() const;
+
+    int first = 0;
+    int count = 0;
+    int sourceLength = 0;  // halftone: the srcLimit of the maps
+    std::vector<int> lo;
+    std::vector<int> hi;
+    std::vector<std::uint16_t> loWeight;
+
+private:
+    std::vector<bool> mapped_;
+};
+
+// The source of a stretch by axes, row by row: Row(y) answers source row y, indexable by the
+// absolute source column, valid until the next call. Rows are asked in increasing order, each
+// at most once.
+class StretchRows {
+public:
+    virtual const Rgb* Row(int y) = 0;
+
+protected:
+    ~StretchRows() = default;
+};
+
+// Writes the destination pixels the two axes describe, which must lie on the surface; the
+// source rows the rows axis reads must not decrease from one destination row to the next.
+void StretchByAxes(Surface& dst, const StretchAxis& columns, const StretchAxis& rows,
+                   StretchRows& source, StretchMode mode);

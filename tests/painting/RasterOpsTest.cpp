@@ -1,6 +1,7 @@
 // Raster operations: the combination codes, clipping, masks, pixel doubling and stretching.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -147,6 +148,57 @@ TEST(RasterOpsTest, HalftoneAveragesTheAreaItCovers) {
         EXPECT_NEAR(RedOf(two.Pixel(x, 0)), 85, 2);
         EXPECT_EQ(two.Pixel(x, 0),
                   RGB(RedOf(two.Pixel(x, 0)), RedOf(two.Pixel(x, 0)), RedOf(two.Pixel(x, 0))));
+    }
+}
+
+// Along one axis, destination pixel i's overlap with each source pixel j in 64ths, rounded,
+// the first largest share taking what the rounding missed.
+std::vector<std::vector<long long>> AxisWeights(int srcLen, int dstLen) {
+    std::vector<std::vector<long long>> w(dstLen, std::vector<long long>(srcLen, 0));
+    for (long long i = 0; i < dstLen; ++i) {
+        long long total = 0;
+        int largest = 0;
+        for (int j = 0; j < srcLen; ++j) {
+            const long long overlap = std::min((i + 1) * srcLen, (j + 1LL) * dstLen) -
+                                      std::max(i * srcLen, 1LL * j * dstLen);
+            if (overlap <= 0) continue;
+            w[i][j] = (overlap * 64 + srcLen / 2) / srcLen;
+            total += w[i][j];
+            if (w[i][j] > w[i][largest]) largest = j;
+        }
+        w[i][largest] += 64 - total;
+    }
+    return w;
+}
+
+TEST(RasterOpsTest, HalftoneIsTheRoundedProductOfTheAxisWeights) {
+    // Each channel: the sum of both axes' weights times the source, plus 2048, over 4096.
+    const Surface src = Ramp(10, 6);
+    const Rect cases[][2] = {
+        {{0, 0, 23, 17}, {-1, -1, 12, 8}},  // enlarged, reading black off the surface
+        {{0, 0, 16, 15}, {0, 0, 10, 6}},
+        {{0, 0, 4, 3}, {1, 0, 9, 6}},  // shrunk
+    };
+    for (const auto& [to, from] : cases) {
+        SCOPED_TRACE(testing::Message() << to.w << "x" << to.h);
+        const auto wx = AxisWeights(from.w, to.w), wy = AxisWeights(from.h, to.h);
+        Surface dst(to.w, to.h);
+        Stretch(dst, to, src, from, StretchMode::Halftone);
+        for (int y = 0; y < to.h; ++y) {
+            for (int x = 0; x < to.w; ++x) {
+                long long sum[3] = {};
+                for (int j = 0; j < from.w; ++j) {
+                    for (int k = 0; k < from.h; ++k) {
+                        const Rgb p = src.Pixel(from.x + j, from.y + k);
+                        const int channels[3] = {RedOf(p), GreenOf(p), BlueOf(p)};
+                        for (int c = 0; c < 3; ++c) sum[c] += wx[x][j] * wy[y][k] * channels[c];
+                    }
+                }
+                const auto channel = [&](int c) { return static_cast<int>((sum[c] + 2048) >> 12); };
+                ASSERT_EQ(dst.Pixel(x, y), RGB(channel(0), channel(1), channel(2)))
+                    << x << "," << y;
+            }
+        }
     }
 }
 
