@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/RasterOps.h"
@@ -60,7 +61,9 @@ public:
     void ClearPlayfield();
     void LoadBackground(int pictureId);
 
-    // Presentation: copies playfield rectangles to the window.
+    // Presentation: copies playfield rectangles to the window. Presenting a single rectangle
+    // (and any presentation of the 9x family) also marks the black pixels of its work
+    // rectangle in maskBuffer; whole frames leave the mask as it is.
     void PresentRect(int x, int y, int w, int h);
     void PresentAll();
     void PresentRectFromSpare(int x, int y, int w, int h);
@@ -83,7 +86,7 @@ public:
     Surface composeBuffer;     // the playfield as composed
     Surface spareBuffer;       // scratch: selected-card tint, the round banner
     Surface backgroundBuffer;  // the background picture, or the erase colour in solid mode
-    Surface mixBuffer;         // the composite of playfield and background
+    Surface mixBuffer;         // scratch: the composite of playfield and background
     Surface doubleBuffer;      // the composite enlarged two times
     Surface smoothBuffer;      // the composite at window scale
     Surface maskBuffer;        // monochrome: 1 where composeBuffer is pure black
@@ -91,6 +94,13 @@ public:
     Surface backSheet;         // card-back textures
 
 private:
+    // Presents the rectangles one after the other, in a single pass when that shows the same.
+    void PresentStrips(std::span<const Rect> asked);
+    // One rectangle through the surfaces as the steps name them.
+    void PresentStrip(Rect asked);
+    // All the rectangles in one pass, straight into the window; false, having done nothing,
+    // when that would not show exactly what presenting them one by one shows.
+    bool PresentTogether(std::span<const Rect> asked);
     // Builds the composite over the work rectangle and says which surface holds it.
     const Surface& Composite(Rect work, bool picture);
     // Copies a block to the window at (dx, dy) and names the part of the window it changed.

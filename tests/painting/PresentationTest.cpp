@@ -103,6 +103,29 @@ TEST_F(PresentationTest, AtTwiceTheSizePixelsDoubleWithoutSmoothing) {
     }
 }
 
+TEST_F(PresentationTest, WholeFramesShowWhatTheirStripsShow) {
+    const int sizes[][2] = {{640, 480}, {1000, 750}, {1280, 960}, {641, 481},
+                            {801, 599}, {1366, 705}, {1500, 1200}};
+    for (const bool picture : {true, false}) {
+        SetEraseColour(picture ? kTransparentKey : RGB(10, 10, 10));
+        for (const auto& [width, height] : sizes) {
+            for (const bool repaint : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (picture ? "picture " : "solid ") << width << "x"
+                                                << height << (repaint ? " repaint" : ""));
+                SetWindow(width, height);
+                for (int i = 0; i < 40; ++i) {
+                    const bool last = i == 39;
+                    playfield.PresentRect(16 * i, 0, repaint && !last ? 17 : 16, 480);
+                }
+                const Surface strips = host.window;
+                SetWindow(width, height);
+                repaint ? playfield.OnDraw() : playfield.PresentAll();
+                EXPECT_TRUE(host.window == strips);
+            }
+        }
+    }
+}
+
 TEST_F(PresentationTest, NineXFamilyCopiesOneToOneAtAnySize) {
     isNtFamily = false;
     SetWindow(1000, 750);
