@@ -39,7 +39,7 @@ Rect Bounds(const Surface& s) {
 
 // Blocks of this many pixels are worked out into local arrays and then stored, which leaves
 // the loops free of any doubt about overlapping rows.
-constexpr int kBlock = 8;
+constexpr int kBlock = 4;
 
 // The composite of one row over columns [x0, x1): the background where the playfield is the
 // transparent key, the playfield elsewhere; with kMark, bits marks the key pixels. Both pixels
@@ -70,15 +70,20 @@ void MaskRow(const Rgb* front, Rgb* bits, int x0, int x1) {
     for (int x = x0; x < x1; ++x) bits[x] = front[x] == kTransparentKey ? 1 : 0;
 }
 
-// Every pixel of columns [x0, x1) twice, from column 2 * x0 of out on.
-void DoubleRow(const Rgb* in, Rgb* out, int x0, int x1) {
+// Every pixel of columns [x0, x1) twice, from column 2 * x0 on, into the top row and, when
+// there is one, the bottom row.
+void DoubleRow(const Rgb* in, Rgb* top, Rgb* bottom, int x0, int x1) {
     int x = x0;
     for (; x + kBlock <= x1; x += kBlock) {
         Rgb pairs[2 * kBlock];
         for (int k = 0; k < kBlock; ++k) pairs[2 * k] = pairs[2 * k + 1] = in[x + k];
-        std::memcpy(out + 2 * x, pairs, sizeof pairs);
+        std::memcpy(top + 2 * x, pairs, sizeof pairs);
+        if (bottom) std::memcpy(bottom + 2 * x, pairs, sizeof pairs);
     }
-    for (; x < x1; ++x) out[2 * x] = out[2 * x + 1] = in[x];
+    for (; x < x1; ++x) {
+        top[2 * x] = top[2 * x + 1] = in[x];
+        if (bottom) bottom[2 * x] = bottom[2 * x + 1] = in[x];
+    }
 }
 
 // The rows the window shows over a block of the playfield: in picture mode the composite,
@@ -307,11 +312,12 @@ bool Playfield::PresentTogether(std::span<const Rect> asked) {
         const bool oddEnd = (changed.w & 1) == 1;
         for (int y = changed.y; y < changed.y + changed.h; y += 2) {
             const Rgb* in = composite.Row(y / 2);
-            Rgb* out = window.Row(y);
-            DoubleRow(in, out, x0, x1);
-            if (oddEnd) out[2 * x1] = in[x1];
-            if (y + 1 < changed.y + changed.h) {
-                std::copy_n(out + changed.x, changed.w, window.Row(y + 1) + changed.x);
+            Rgb* top = window.Row(y);
+            Rgb* bottom = y + 1 < changed.y + changed.h ? window.Row(y + 1) : nullptr;
+            DoubleRow(in, top, bottom, x0, x1);
+            if (oddEnd) {
+                top[2 * x1] = in[x1];
+                if (bottom) bottom[2 * x1] = in[x1];
             }
         }
     } else {

@@ -198,17 +198,21 @@ constexpr std::size_t kEmptyByte = std::endian::native == std::endian::little ? 
 constexpr std::size_t kPixelBlock = 4;
 constexpr std::size_t kByteBlock = 16;
 
-// Blends the pixel pairs across: pairs holds the two source pixels of every destination pixel
-// side by side, and every byte of destination pixel d becomes
+// Blends one source row across: destination pixel d reads the two neighbouring source pixels
+// from in[pairAt[d]] on, and each of its bytes c becomes
 //     loWeight[4d + c] * (byte c of the first) + hiWeight[4d + c] * (byte c of the second),
 // at most 64 x 255.
-void BlendAcross(std::int16_t* out, const Rgb* pairs, const std::uint16_t* loWeight,
+void BlendAcross(std::int16_t* out, const Rgb* in, const int* pairAt, const std::uint16_t* loWeight,
                  const std::uint16_t* hiWeight, std::size_t pixels) {
     const auto block = [&](std::size_t d, std::size_t n) {
+        Rgb pairs[2 * kPixelBlock];
+        for (std::size_t j = 0; j < n; ++j) {
+            std::memcpy(pairs + 2 * j, in + pairAt[d + j], 2 * kBytes);
+        }
         Rgb first[kPixelBlock], second[kPixelBlock];
         for (std::size_t j = 0; j < n; ++j) {
-            first[j] = pairs[2 * (d + j)];
-            second[j] = pairs[2 * (d + j) + 1];
+            first[j] = pairs[2 * j];
+            second[j] = pairs[2 * j + 1];
         }
         Byte a[kPixelBlock * kBytes], b[kPixelBlock * kBytes];
         std::memcpy(a, first, n * kBytes);
@@ -251,8 +255,7 @@ void HalftoneByAxes(Surface& dst, const StretchAxis& columns, const StretchAxis&
     // on the source; a black one, and the byte of every pixel that holds no colour, weighs 0.
     thread_local std::vector<int> pairAt;
     thread_local std::vector<std::uint16_t> loWeight, hiWeight;
-    // One source row: the pixel pairs; then the ring of two rows blended across, and a black one.
-    thread_local std::vector<Rgb> pairs;
+    // The ring of two source rows blended across, and a black one.
     thread_local std::vector<std::int16_t> blended;
     pairAt.resize(width);
     loWeight.resize(bytes);
@@ -274,20 +277,13 @@ void HalftoneByAxes(Surface& dst, const StretchAxis& columns, const StretchAxis&
             hiWeight[kBytes * d + c] = colour ? second : 0;
         }
     }
-    pairs.resize(2 * width);
     blended.assign(3 * bytes, 0);
     std::int16_t* const slot[2] = {blended.data(), blended.data() + bytes};
     const std::int16_t* const black = blended.data() + 2 * bytes;
     int rowInSlot[2] = {INT_MIN, INT_MIN};
 
-    const int* const pairFrom = pairAt.data();
-    Rgb* const pairTo = pairs.data();
     const auto across = [&](int y, std::int16_t* out) {
-        const Rgb* in = source.Row(y);
-        for (std::size_t d = 0; d < width; ++d) {
-            std::memcpy(pairTo + 2 * d, in + pairFrom[d], 2 * kBytes);
-        }
-        BlendAcross(out, pairTo, loWeight.data(), hiWeight.data(), width);
+        BlendAcross(out, source.Row(y), pairAt.data(), loWeight.data(), hiWeight.data(), width);
     };
     // Row y blended across, keeping the row `keep` if it is in the ring.
     const auto fetch = [&](int y, int keep) -> const std::int16_t* {
