@@ -16,11 +16,11 @@ bool LoadPicture(int pictureId, Surface& out) {
 namespace {
 
 // A picture drawn 1:1 into a surface of fixed size; a missing picture leaves it as it was.
-void LoadPictureInto(int pictureId, Surface& target) {
+bool LoadPictureInto(int pictureId, Surface& target) {
     Surface picture;
-    if (LoadPicture(pictureId, picture)) {
-        target.CopyFrom(picture, 0, 0, picture.Width(), picture.Height(), 0, 0);
-    }
+    if (!LoadPicture(pictureId, picture)) return false;
+    target.CopyFrom(picture, 0, 0, picture.Width(), picture.Height(), 0, 0);
+    return true;
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ void Playfield::Create() {
     composeBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
     spareBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
     backgroundBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
-    LoadPictureInto(kTitlePicture, backgroundBuffer);
+    backgroundPicture_ = LoadPictureInto(kTitlePicture, backgroundBuffer) ? kTitlePicture : 0;
     // Black, so that the conversion of the composite to the mask marks the black pixels.
     mixBuffer.Create(kPlayfieldWidth, kPlayfieldHeight, kTransparentKey);
     doubleBuffer.Create(2 * kPlayfieldWidth, 2 * kPlayfieldHeight);
@@ -66,9 +66,12 @@ void Playfield::ClearPlayfield() {
 }
 
 void Playfield::LoadBackground(int pictureId) {
-    if (PictureMode()) {
-        LoadPictureInto(pictureId, backgroundBuffer);
-    } else {
+    if (!PictureMode()) {
         backgroundBuffer.Fill(EraseColour());
+        backgroundPicture_ = 0;
+    } else if (pictureId != backgroundPicture_ && LoadPictureInto(pictureId, backgroundBuffer)) {
+        // The buffer already holding this picture needs no second read (the title's, loaded
+        // at creation and again by the title screen).
+        backgroundPicture_ = pictureId;
     }
 }

@@ -115,4 +115,5 @@ private:
 
     Host& host_;
     PlayfieldState state_;
+    int backgroundPicture_ = 0;  // the picture backgroundBuffer holds, 0 = none
 };
