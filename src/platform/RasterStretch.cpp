@@ -204,30 +204,36 @@ constexpr std::size_t kByteBlock = 16;
 // at most 64 x 255.
 void BlendAcross(std::int16_t* out, const Rgb* in, const int* pairAt, const std::uint16_t* loWeight,
                  const std::uint16_t* hiWeight, std::size_t pixels) {
-    const auto block = [&](std::size_t d, std::size_t n) {
+    std::size_t d = 0;
+    for (; d + kPixelBlock <= pixels; d += kPixelBlock) {
         Rgb pairs[2 * kPixelBlock];
-        for (std::size_t j = 0; j < n; ++j) {
+        for (std::size_t j = 0; j < kPixelBlock; ++j) {
             std::memcpy(pairs + 2 * j, in + pairAt[d + j], 2 * kBytes);
         }
         Rgb first[kPixelBlock], second[kPixelBlock];
-        for (std::size_t j = 0; j < n; ++j) {
+        for (std::size_t j = 0; j < kPixelBlock; ++j) {
             first[j] = pairs[2 * j];
             second[j] = pairs[2 * j + 1];
         }
         Byte a[kPixelBlock * kBytes], b[kPixelBlock * kBytes];
-        std::memcpy(a, first, n * kBytes);
-        std::memcpy(b, second, n * kBytes);
+        std::memcpy(a, first, sizeof a);
+        std::memcpy(b, second, sizeof b);
         std::int16_t sums[kPixelBlock * kBytes];
         const std::uint16_t* wa = loWeight + kBytes * d;
         const std::uint16_t* wb = hiWeight + kBytes * d;
-        for (std::size_t k = 0; k < n * kBytes; ++k) {
+        for (std::size_t k = 0; k < kPixelBlock * kBytes; ++k) {
             sums[k] = static_cast<std::int16_t>(wa[k] * a[k] + wb[k] * b[k]);
         }
-        std::memcpy(out + kBytes * d, sums, n * kBytes * sizeof(std::int16_t));
-    };
-    std::size_t d = 0;
-    for (; d + kPixelBlock <= pixels; d += kPixelBlock) block(d, kPixelBlock);
-    if (d < pixels) block(d, pixels - d);
+        std::memcpy(out + kBytes * d, sums, sizeof sums);
+    }
+    for (; d < pixels; ++d) {
+        const Byte* a = reinterpret_cast<const Byte*>(in + pairAt[d]);
+        const Byte* b = a + kBytes;
+        for (std::size_t c = 0; c < kBytes; ++c) {
+            const std::size_t k = kBytes * d + c;
+            out[k] = static_cast<std::int16_t>(loWeight[k] * a[c] + hiWeight[k] * b[c]);
+        }
+    }
 }
 
 // out[k] = (64 a[k] + w (b[k] - a[k]) + 2048) >> 12 for w at most 32, in 16-bit steps.
@@ -238,6 +244,18 @@ void BlendDown(Byte* out, const std::int16_t* a, const std::int16_t* b, int w, s
         const auto high = static_cast<std::int16_t>((twice * scaled) >> 16);
         return static_cast<Byte>((a[k] + high + 32) >> 6);
     };
+    std::size_t k = 0;
+    for (; k + kByteBlock <= n; k += kByteBlock) {
+        Byte block[kByteBlock];
+        for (std::size_t j = 0; j < kByteBlock; ++j) block[j] = one(k + j);
+        std::memcpy(out + k, block, sizeof block);
+    }
+    for (; k < n; ++k) out[k] = one(k);
+}
+
+// The same for w = 0, a destination row within one source row: out[k] = (a[k] + 32) >> 6.
+void BlendDownOne(Byte* out, const std::int16_t* a, std::size_t n) {
+    const auto one = [&](std::size_t k) { return static_cast<Byte>((a[k] + 32) >> 6); };
     std::size_t k = 0;
     for (; k + kByteBlock <= n; k += kByteBlock) {
         Byte block[kByteBlock];
@@ -303,7 +321,9 @@ void HalftoneByAxes(Surface& dst, const StretchAxis& columns, const StretchAxis&
         const std::int16_t* r1 = fetch(y1, y0);
         const int w = rows.loWeight[i];
         Byte* out = reinterpret_cast<Byte*>(dst.Row(rows.first + i) + columns.first);
-        if (w <= kWeightOne / 2) {
+        if (w == 0 || w == kWeightOne) {
+            BlendDownOne(out, w == 0 ? r1 : r0, bytes);
+        } else if (w <= kWeightOne / 2) {
             BlendDown(out, r1, r0, w, bytes);
         } else {
             BlendDown(out, r0, r1, kWeightOne - w, bytes);
