@@ -98,12 +98,12 @@ public:
           picture_(picture),
           block_(Intersect(block, Bounds(playfield.composeBuffer))),
           next_(block_.y),
-          row_(static_cast<std::size_t>(front_.Width())) {}
+          row_(RowBuffer(front_.Width())) {}
 
     const Rgb* Row(int y) override {
         if (!picture_) return front_.Row(y);
-        RowInto(y, row_.data());
-        return row_.data();
+        RowInto(y, row_);
+        return row_;
     }
 
     // Row y of the composite into the columns of the block of out (picture mode).
@@ -126,6 +126,13 @@ public:
     }
 
 private:
+    // A row of the composite, kept from one presentation to the next.
+    static Rgb* RowBuffer(int width) {
+        thread_local std::vector<Rgb> row;
+        row.resize(static_cast<std::size_t>(width));
+        return row.data();
+    }
+
     void MaskUpTo(int y) {
         for (; next_ < y; ++next_) {
             MaskRow(front_.Row(next_), mask_->Row(next_), block_.x, block_.x + block_.w);
@@ -138,7 +145,7 @@ private:
     const bool picture_;
     const Rect block_;
     int next_;
-    std::vector<Rgb> row_;
+    Rgb* const row_;
 };
 
 // Where columns [x0, x1) meet one run of rectangles' columns.
