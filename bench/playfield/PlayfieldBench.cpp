@@ -17,13 +17,16 @@
 
 namespace {
 
-// A view on the headless host showing the title screen in a window of the given size. Run from
-// the game folder it uses the installed font and pictures; elsewhere it draws without them,
-// which costs the presentation the same.
+// A view on the headless host showing the title screen in a window of the given size, over the
+// background picture or, with solid, a solid erase colour. Run from the game folder it uses the
+// installed font and pictures; elsewhere it draws without them, which costs the presentation
+// the same.
 struct TitleView {
-    TitleView(int width, int height) : host(HeadlessOptions{}, out), view(host) {
+    TitleView(int width, int height, bool solid = false)
+        : host(HeadlessOptions{}, out), view(host) {
         FDSerial record;
         if (record.Load("FDWin.dat") == StatusCurrent) view.TakeSavedData(record);
+        if (solid) view.bgRed = view.bgGreen = view.bgBlue = 60;
         view.OnCreate();
         host.ResizeClient(width, height);
         view.OnSize(width, height);
@@ -34,8 +37,8 @@ struct TitleView {
     CFdWinView view;
 };
 
-void PresentAll(benchmark::State& state, int width, int height) {
-    TitleView title(width, height);
+void PresentAll(benchmark::State& state, int width, int height, bool solid = false) {
+    TitleView title(width, height, solid);
     for (auto _ : state) {
         title.view.PresentAll();
         benchmark::ClobberMemory();
@@ -51,6 +54,10 @@ void BM_PresentAll_1280x960(benchmark::State& state) {
 }
 void BM_PresentAll_1000x750_Halftone(benchmark::State& state) {
     PresentAll(state, 1000, 750);
+}
+// A solid erase colour shows the playfield itself, doubled without smoothing.
+void BM_PresentAll_1280x960_Solid(benchmark::State& state) {
+    PresentAll(state, 1280, 960, true);
 }
 
 // One face-up card place redrawn and presented during a round, at twice the size.
@@ -106,6 +113,7 @@ BENCHMARK(BM_QtSmoothScale_640x480_To_1000x750)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentAll_640x480)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentAll_1280x960)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentAll_1000x750_Halftone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentAll_1280x960_Solid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawCardSlot_1280x960)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyFrame_1280x960)->Unit(benchmark::kMicrosecond);
 

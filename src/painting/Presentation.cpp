@@ -148,7 +148,7 @@ private:
     Rgb* const row_;
 };
 
-// Where columns [x0, x1) meet one run of rectangles' columns.
+// The columns [x0, x1).
 struct Run {
     int x0 = 0;
     int x1 = 0;
