@@ -39,7 +39,6 @@ int Nearest(int i, int srcLen, int dstLen) {
 
 constexpr int kWeightOne = kStretchWeightOne;
 constexpr int kShift = 12;  // 64 x 64 = 1 << 12
-constexpr Rgb kColourBits = 0x00FFFFFF;
 
 // The weights of one axis: destination pixel i reads source pixels first[i] onwards, taps of
 // them, with weights weight[taps * i] onwards (zero where it covers fewer).
