@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under a virtual X server: its window appears with its title, menu and the
-# title screen, "new game" opens the Select dialog, and a close from the window manager ends
-# the program with exit 0 and the data saved.
+# title screen, "new game" opens the Select dialog and Enter starts a round, and a close from
+# the window manager ends the program with exit 0 and the round counted in the saved data.
 # Usage: smoke-test.sh PIPSQUARE X-WINDOW-TOOL GAME-FOLDER
 set -euo pipefail
 program=$1 tool=$2 game=$3
@@ -73,6 +73,17 @@ select=$("$tool" wait "Select" 5) || fail "no Select dialog"
 "$tool" close "$select"
 "$tool" gone "Select" 5 || fail "the Select dialog stayed open"
 
+# Again, and Enter starts a round; a click on the playfield starts its clock, so the close
+# below counts the round in the saved data.
+xdotool mousemove 190 $((menu + 317)) click 1
+"$tool" wait "Select" 5 >/dev/null || fail "no Select dialog the second time"
+sleep 0.3
+xdotool key Return
+"$tool" gone "Select" 5 || fail "Enter did not start the game"
+sleep 0.3
+xdotool mousemove 630 $((menu + 10)) click 1
+sleep 0.3
+
 # A close from the window manager: exit 0, the data file written anew.
 "$tool" close "$window" || fail "could not send the close"
 status=0
@@ -82,4 +93,6 @@ wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ "$work/FDWin.dat" -nt "$work/shot.png" ] || fail "the data file was not saved"
+(cd "$work" && printf 'dump\nquit\n' | "$game/pipsquare-sim") >"$work/dump.txt"
+grep -q '"roundsPlayed":\[1,' "$work/dump.txt" || fail "the round played was not counted"
 echo "ok"
