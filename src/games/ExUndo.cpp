@@ -7,6 +7,14 @@ namespace {
 constexpr Rgb kBlinkLight = RGB(200, 200, 200);
 }
 
+void PlaceUndoButton(CFdWinView& view) {
+    Button& undo = view.buttons[0];
+    undo.Deactivate();
+    undo.SetRect(130, 395, 71, 41);
+    undo.SetText("Undo");
+    view.DrawButton(0);
+}
+
 void ShowEndButton(CFdWinView& view) {
     view.stuckWithUndo = true;
     const int x = view.giveUpX, y = view.giveUpY;

@@ -5,6 +5,8 @@
 
 class CFdWinView;
 
+// buttons[0] as the round starts: "Undo" at (130, 395), 71 x 41, inactive, painted.
+void PlaceUndoButton(CFdWinView& view);
 // Sets stuckWithUndo, draws "end" over the give-up button and starts TimerButtonBlink.
 void ShowEndButton(CFdWinView& view);
 // One tick of TimerButtonBlink: buttons[0] light, then dark, every 500 ms.

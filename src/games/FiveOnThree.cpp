@@ -2,6 +2,8 @@
 // spot with its points, raises and cues, the next-card display and the checks after a click.
 #include "games/FiveOnThree.h"
 
+#include "games/ExUndo.h"
+
 #include <algorithm>
 
 #include "play/RoundTime.h"
@@ -113,11 +115,7 @@ void FiveOnThree::Deal(CFdWinView& view) {
         ShowNext(view);
         undoSpot = -2;
         view.undoUnavailable = false;
-        Button& undo = view.buttons[0];
-        undo.Deactivate();
-        undo.SetRect(130, 395, 71, 41);
-        undo.SetText("Undo");
-        view.DrawButton(0);
+        PlaceUndoButton(view);
     }
 
     view.DrawStock();

@@ -116,11 +116,7 @@ void ThreePeaks::Deal(CFdWinView& view) {
     revealed = {-1, -1, -1};
     view.undoPrevCard = -1;
     view.undoUnavailable = false;
-    Button& undo = view.buttons[0];
-    undo.Deactivate();
-    undo.SetRect(130, 395, 71, 41);
-    undo.SetText("Undo");
-    view.DrawButton(0);
+    PlaceUndoButton(view);
     view.playfield.composeBuffer.FillRect({451, 23, 160, 48}, kDark);
     view.playfield.DrawFrame(451, 23, 612, 72, kWhite);
     view.DrawText(468, 45, "reveal 3 cards !", kWhite, false);
