@@ -10,9 +10,8 @@ with a click on a blocked card and a selection worth more than 11, and every mov
 followed by a `sounds` command, so the replay can check the cues.
 """
 import itertools
-import sys
 
-from simdriver import Sim
+from simdriver import play_game
 
 CURRENT = 22
 BLOCKERS = [(3, 4), (5, 6), (7, 8), (9, 10), (10, 11), (11, 12), (12, 13), (13, 14), (14, 15),
@@ -104,22 +103,5 @@ def play_round(sim):
         sim.send("sounds")
 
 
-def main():
-    program, epoch, select, rounds = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
-    sim = Sim(program, epoch)
-    sim.send(f"on dialog 131 {select}")
-    sim.send("menu 32778")
-    for r in range(rounds):
-        state = play_round(sim)
-        print(f"# round {r + 1}: reason {state['roundEndReason']} score {state['score']}",
-              file=sys.stderr)
-        sim.send("wait 7000")
-    state = sim.dump()
-    print(f"# after: phase {state['screenPhase']} score {state['score']} round "
-          f"{state['roundNumber']}", file=sys.stderr)
-    sim.send("quit")
-    print("\n".join(sim.sent))
-
-
 if __name__ == "__main__":
-    main()
+    play_game(play_round)

@@ -7,9 +7,8 @@ usage: play-three-peaks.py SIM-PROGRAM EPOCH MODE-ACTIONS ROUNDS
 Run it in a folder holding a data file. Each round is played until it ends; between
 rounds the script lets the tally and the round advance run (7 seconds).
 """
-import sys
 
-from simdriver import Sim
+from simdriver import play_game
 
 CURRENT = 30
 
@@ -54,22 +53,5 @@ def play_round(sim):
             sim.send("click 630 5")  # nothing left: the round ends on this click
 
 
-def main():
-    program, epoch, select, rounds = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
-    sim = Sim(program, epoch)
-    sim.send(f"on dialog 131 {select}")
-    sim.send("menu 32778")
-    for r in range(rounds):
-        state = play_round(sim)
-        print(f"# round {r + 1}: reason {state['roundEndReason']} score {state['score']}",
-              file=sys.stderr)
-        sim.send("wait 7000")
-    state = sim.dump()
-    print(f"# after: phase {state['screenPhase']} score {state['score']} round "
-          f"{state['roundNumber']}", file=sys.stderr)
-    sim.send("quit")
-    print("\n".join(sim.sent))
-
-
 if __name__ == "__main__":
-    main()
+    play_game(play_round)

@@ -2,6 +2,7 @@
 ones that make the replay, and reads dumps and sounds back."""
 import json
 import subprocess
+import sys
 
 
 class Sim:
@@ -32,3 +33,22 @@ class Sim:
         line = self.read_until(lambda line: line.startswith("sounds"))
         if expect:
             self.sent.append(f"# output: {line}")
+
+
+def play_game(play_round):
+    """Plays ROUNDS rounds given on the command line (SIM-PROGRAM EPOCH MODE-ACTIONS ROUNDS)
+    with play_round(sim), which returns the dump that ended a round; prints the commands."""
+    program, epoch, select, rounds = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
+    sim = Sim(program, epoch)
+    sim.send(f"on dialog 131 {select}")
+    sim.send("menu 32778")
+    for r in range(rounds):
+        state = play_round(sim)
+        print(f"# round {r + 1}: reason {state['roundEndReason']} score {state['score']}",
+              file=sys.stderr)
+        sim.send("wait 7000")
+    state = sim.dump()
+    print(f"# after: phase {state['screenPhase']} score {state['score']} round "
+          f"{state['roundNumber']}", file=sys.stderr)
+    sim.send("quit")
+    print("\n".join(sim.sent))
