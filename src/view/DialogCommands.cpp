@@ -88,9 +88,9 @@ void CFdWinView::OnPause() {
 void CFdWinView::OnHowToPlay(int commandId) {
     const int templateId = HelpTemplateForCommand(commandId);
     if (templateId == 0) return;
-    const bool playing = screenPhase == Playing;
-    if (playing) PauseRound();
+    const bool paused = screenPhase == Playing;
+    if (paused) PauseRound();
     CHelpDialog dialog(templateId);
     host.DoModal(dialog);
-    if (playing) ResumeRound();
+    if (paused) ResumeRound();  // shows the playfield again; restarts timers only in play
 }
