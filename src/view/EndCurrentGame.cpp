@@ -8,6 +8,10 @@ void CFdWinView::OnEndCurrentGame() {
         return;
     }
     if (popupX != -1) host.KillTimer(TimerPointsPopup);
+    // The box may have been answered after the game reached its end: an ended game shows no
+    // ranking password, enters no table and does not return to the title a second time.
+    host.KillTimer(TimerGameOverWait);
+    host.KillTimer(TimerBackToTitle);
     if (screenPhase == Playing) {
         if (timeLimitOn && clockStarted) host.KillTimer(TimerRoundClock);
         host.KillTimer(TimerInitialsBlink);

@@ -5,6 +5,7 @@
 //   # expect: TEXT             the last dump before this line contains TEXT
 //   # expect-not: TEXT         ... and does not
 //   # output: TEXT             some line this run printed contains TEXT
+//   # output-not: TEXT         no line this run printed contains TEXT
 //   # restart                  end this run (as at end of input) and start the program again
 //                              in the same folder, with the data file the run saved
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Check {
-    enum Kind { Contains, Lacks, Output } kind;
+    enum Kind { Contains, Lacks, Output, NoOutput } kind;
     std::string text;
     std::size_t dumpsBefore;  // dumps issued before the check
 };
@@ -70,6 +71,8 @@ std::vector<ReplayRun> ParseReplay(const fs::path& file) {
             run.checks.push_back({number, {Check::Lacks, line.substr(14), dumps}});
         } else if (StartsWith(line, "# expect:")) {
             run.checks.push_back({number, {Check::Contains, line.substr(10), dumps}});
+        } else if (StartsWith(line, "# output-not:")) {
+            run.checks.push_back({number, {Check::NoOutput, line.substr(14), dumps}});
         } else if (StartsWith(line, "# output:")) {
             run.checks.push_back({number, {Check::Output, line.substr(10), dumps}});
         } else if (StartsWith(line, "# restart")) {
@@ -124,11 +127,15 @@ TEST_P(Replay, PlaysAsExpected) {
         }
         for (const auto& [number, check] : runs[r].checks) {
             const std::string where = replay.filename().string() + ":" + std::to_string(number);
-            if (check.kind == Check::Output) {
-                const bool found = std::any_of(lines.begin(), lines.end(), [&](const auto& l) {
+            if (check.kind == Check::Output || check.kind == Check::NoOutput) {
+                const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) {
                     return l.find(check.text) != std::string::npos;
                 });
-                EXPECT_TRUE(found) << where << " no line has: " << check.text;
+                if (check.kind == Check::Output) {
+                    EXPECT_NE(line, lines.end()) << where << " no line has: " << check.text;
+                } else {
+                    EXPECT_EQ(line, lines.end()) << where << " a line has: " << check.text;
+                }
                 continue;
             }
             ASSERT_GT(check.dumpsBefore, 0u) << where << ": no dump before the check";
