@@ -1,8 +1,7 @@
 // Start-up's use of the data file: presence check, load statuses and upgrades, fix-up.
 #include "savedata/DataFile.h"
 
-#include <fstream>
-
+#include "savedata/DataFileIo.h"
 #include "savedata/FDSerial.h"
 
 namespace {
@@ -24,9 +23,7 @@ void DefaultMemoryDeck(SavedFields& into) {
 }  // namespace
 
 bool DataFileOpens(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) return false;
-    return std::ifstream(file, std::ios::binary).is_open();
+    return DataFileOpensForReading(file);
 }
 
 StartupLoad LoadSavedData(SavedFields& into, const std::filesystem::path& file) {

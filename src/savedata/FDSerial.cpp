@@ -1,18 +1,12 @@
 // The record's field order in the three file formats, and its file save and load.
 #include "savedata/FDSerial.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/Archive.h"
+#include "savedata/DataFileIo.h"
 
 namespace fs = std::filesystem;
 
@@ -52,45 +46,6 @@ void LoadTables(Archive& archive, ScoreTable<int>& scores, ScoreTable<std::strin
             names[i][e] = archive.ReadString();
         }
     }
-}
-
-// An existing file may be replaced only when it is a regular file that is readable and
-// writable and not marked read-only (no write permission bit at all), which holds even
-// for a user whom access(2) lets write anything.
-bool MayReplace(const fs::path& file) {
-    std::error_code error;
-    const fs::file_status status = fs::status(file, error);
-    if (error || !fs::is_regular_file(status)) return false;
-    constexpr fs::perms kAnyWrite =
-        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((status.permissions() & kAnyWrite) == fs::perms::none) return false;
-    return ::access(file.c_str(), R_OK | W_OK) == 0;
-}
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Writes the bytes to a new file and makes them durable before it gets its final name.
-bool WriteDurably(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && written;
-}
-
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -281,44 +236,35 @@ int FDSerial::LoadV10(Archive& archive) {
 }
 
 void FDSerial::Save(const fs::path& file) {
-    std::error_code error;
-    // Through a link the file it names is replaced, not the link.
-    fs::path target = file;
-    if (fs::is_symlink(fs::symlink_status(file, error))) {
-        target = fs::weakly_canonical(file, error);
-        if (error) return;
-    }
-    const bool exists = fs::exists(target, error);
-    if (error || (exists && !MayReplace(target))) return;
-    const fs::perms keptPermissions =
-        exists ? fs::status(target, error).permissions() : fs::perms::unknown;
-
     Archive archive;
     int status = 0;
     Exchange(archive, &status);
-
-    fs::path temporary = target;
-    temporary += "." + std::to_string(::getpid()) + ".new";
-    if (!WriteDurably(temporary, archive.Bytes())) {
-        fs::remove(temporary, error);
-        return;
-    }
-    if (keptPermissions != fs::perms::unknown) fs::permissions(temporary, keptPermissions, error);
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return;
-    }
-    SyncFolder(target.parent_path());
+    WriteDataFileBytes(file, archive.Bytes());
 }
 
 int FDSerial::Load(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return StatusNotRead;
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
-    Archive archive(std::move(bytes));
+    DataFileBytes read = ReadDataFileBytes(file, LargestFileSize());
+    if (read.kind == DataFileBytes::NotOpened) return StatusNotRead;
+    if (read.kind == DataFileBytes::NotARegularFile) return StatusCorrupt;
+    Archive archive(std::move(read.bytes));
     int status = StatusCorrupt;
     Exchange(archive, &status);
     return status;
+}
+
+std::size_t FDSerial::LargestFileSize() {
+    // Every string at the three characters the initials can have: the longest file any
+    // release writes, and longer than every older format.
+    static const std::size_t largest = [] {
+        FDSerial record;
+        const std::string three(kInitialsLength, 'W');
+        for (auto* names : {&record.arcadeInitials, &record.challengeInitials}) {
+            for (auto& table : *names) table.fill(three);
+        }
+        record.initials = three;
+        Archive archive;
+        record.Exchange(archive, nullptr);
+        return archive.Bytes().size();
+    }();
+    return largest;
 }

@@ -35,12 +35,14 @@ public:
     // in the archive's direction. Writing sets *status to 0; reading sets the load status.
     void Exchange(Archive& archive, int* status);
 
-    // Replaces the file with the record in the current format: written beside it under
-    // another name, flushed to disk and renamed over it. An existing file that is not
-    // both readable and writable is left alone; failures are silent.
+    // Writes the record in the current format to the file (WriteDataFileBytes says how). An
+    // existing file that is not both readable and writable is left alone; failures are silent.
     void Save(const std::filesystem::path& file = "FDWin.dat");
-    // Reads the record from the file and answers the load status.
+    // Reads the record from the file and answers the load status: a file that does not open
+    // is not read; anything but a regular file is corrupt, and so is a file whose fields run
+    // past the largest size a data file can have.
     int Load(const std::filesystem::path& file = "FDWin.dat");
+    static std::size_t LargestFileSize();
 
     std::array<Pattern7, 4> suitPictures{};
     std::array<Pattern7, 13> rankPictures{};

@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <string>
 
-constexpr int kGameCount = 9;      // per-game arrays, indexed by gameId - 1
-constexpr int kCourseCount = 9;    // per-course arrays, indexed by courseId - 1
-constexpr int kTableEntries = 20;  // entries of one score table, best first
+constexpr int kGameCount = 9;       // per-game arrays, indexed by gameId - 1
+constexpr int kCourseCount = 9;     // per-course arrays, indexed by courseId - 1
+constexpr int kTableEntries = 20;   // entries of one score table, best first
+constexpr int kInitialsLength = 3;  // characters of the initials, one byte each in the file
 
 using Pattern7 = std::array<std::uint8_t, 7 * 7>;  // byte 7r + c, non-zero = set
 using Pattern8 = std::array<std::uint8_t, 8 * 8>;  // byte 8r + c

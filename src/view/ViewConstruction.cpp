@@ -4,6 +4,7 @@
 
 #include "resources/Names.h"
 #include "savedata/DataFile.h"
+#include "savedata/DataFileIo.h"
 #include "savedata/FDSerial.h"
 #include "view/CFdWinView.h"
 
@@ -22,6 +23,7 @@ CFdWinView::CFdWinView(Host& viewHost, std::filesystem::path dataFile)
 
 bool CFdWinView::StartUp() {
     isNtFamily = host.IsNtFamily();
+    RemoveSaveLeftovers(dataFile_);  // what a save killed half way left beside the file
 
     if (!DataFileOpens(dataFile_)) {
         host.MessageBox(kMissingDataFileText, kMissingDataFileCaption, MB_OK);
