@@ -7,6 +7,7 @@
 #include "platform/Host.h"
 #include "resources/RecordsTemplate.h"
 #include "savedata/SavedFields.h"
+#include "savedata/StatisticsArithmetic.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr const char* kNotApplicable = "N/A";
 }  // namespace
 
 std::string CompletionText(int completed, int played) {
-    const double percent = played == 0 ? 0.0 : static_cast<double>(completed) / played * 100.0;
+    const double percent = PercentOf(completed, played);
     char text[64];
     std::snprintf(text, sizeof text, "%f", percent);
     return std::string(text).substr(0, 5) + "%";
@@ -77,12 +78,12 @@ void CRecordsDialog::ShowStatistics() {
         for (int id : {RecCompleted, RecLost, RecCompletion}) SetDlgItemText(id, kNotApplicable);
     } else {
         SetDlgItemText(RecCompleted, std::to_string(pageCompleted[p]));
-        SetDlgItemText(RecLost, std::to_string(played - pageCompleted[p]));
+        SetDlgItemText(RecLost, std::to_string(SaturatingDifference(played, pageCompleted[p])));
         SetDlgItemText(RecCompletion, CompletionText(pageCompleted[p], played));
     }
     SetDlgItemText(RecHighest, std::to_string(pageHighest[p]));
     SetDlgItemText(RecLowest, std::to_string(pageLowest[p] == kNoLowestScore ? 0 : pageLowest[p]));
-    SetDlgItemText(RecAverage, std::to_string(played == 0 ? 0 : pageTotal[p] / played));
+    SetDlgItemText(RecAverage, std::to_string(AverageOf(pageTotal[p], played)));
 }
 
 void CRecordsDialog::OnToggleHalf() {

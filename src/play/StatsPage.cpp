@@ -2,6 +2,7 @@
 // game's totals, and the "next round" and "quit" buttons.
 #include <string>
 
+#include "savedata/StatisticsArithmetic.h"
 #include "view/CFdWinView.h"
 
 namespace {
@@ -32,11 +33,11 @@ void CFdWinView::DrawStatsPage() {
         {"completed", 282, poker ? "---" : number(sessionCompleted),
          poker ? "---" : number(roundsCompleted[g])},
         {"lost or gave up", 290, poker ? "---" : number(roundNumber - sessionCompleted),
-         poker ? "---" : number(roundsPlayed[g] - roundsCompleted[g])},
+         poker ? "---" : number(SaturatingDifference(roundsPlayed[g], roundsCompleted[g]))},
         {"highest score", 306, number(sessionHighest), number(highestRoundScore[g])},
         {"lowest score", 314, number(sessionLowest), number(lowestRoundScore[g])},
-        {"avg score", 322, number(sessionTotal / roundNumber),
-         number(roundScoreTotal[g] / roundsPlayed[g])},
+        {"avg score", 322, number(AverageOf(sessionTotal, roundNumber)),
+         number(AverageOf(roundScoreTotal[g], roundsPlayed[g]))},
     };
     for (const auto& row : rows) {
         DrawText(205, row.y, row.label, kGreen, false);

@@ -68,6 +68,7 @@ StartupLoad LoadSavedData(SavedFields& into, const std::filesystem::path& file) 
             result.endProgram = true;
             break;
     }
+    if (!result.endProgram) into.BringOptionsIntoRange();
     return result;
 }
 

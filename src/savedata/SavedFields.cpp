@@ -1,6 +1,9 @@
 // The defaults of the saved values and the clearing of tables and statistics.
 #include "savedata/SavedFields.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr int kBestScore = 50000;  // default entry e scores 50000 - 1000 e
 constexpr int kScoreStep = 1000;
@@ -54,4 +57,23 @@ void SavedFields::ClearArcadeTable(int gameIndex) {
 
 void SavedFields::ClearChallengeTable(int courseIndex) {
     DefaultTable(challengeScores, challengeInitials, courseIndex);
+}
+
+namespace {
+
+// A colour component is 0 or 10..200; of two equally near values the lower is taken.
+double NearestComponent(double value) {
+    if (value <= 5) return 0;
+    return std::clamp(std::trunc(value), 10.0, 200.0);
+}
+
+}  // namespace
+
+void SavedFields::BringOptionsIntoRange() {
+    timeDifficulty = std::clamp(timeDifficulty, 1, 8);
+    bonusLevel = std::clamp(bonusLevel, 0, 2);
+    cardBack = std::clamp(cardBack, 0, 4);
+    bgRed = NearestComponent(bgRed);
+    bgGreen = NearestComponent(bgGreen);
+    bgBlue = NearestComponent(bgBlue);
 }

@@ -56,6 +56,8 @@ struct SavedFields {
 
     // Every field but the pattern tables to its default; initials empty.
     void SetDefaults();
+    // Options that no dialog can set (a damaged or edited file) to the nearest valid value.
+    void BringOptionsIntoRange();
     // "Clear All Saved Data": the defaults with the initials "1UP"; patterns untouched.
     // (The view also resets highScoreShown, which is not saved.)
     void ClearAllSavedData();

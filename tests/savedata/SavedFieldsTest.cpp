@@ -1,8 +1,11 @@
 // Defaults of the saved values and the clearing of tables, statistics and everything.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include "TestFiles.h"
+
 #include "savedata/SavedFields.h"
+#include "savedata/StatisticsArithmetic.h"
 
 namespace {
 
@@ -77,6 +80,58 @@ TEST(SavedFields, ClearingACourseTableTouchesNothingElse) {
     expected.challengeScores[8] = f.challengeScores[8];
     expected.challengeInitials[8] = f.challengeInitials[8];
     ExpectSameFields(f, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SavedFields, OptionsOutsideTheirRangesComeInAtTheNearestValidValue) {
+    const struct {
+        int difficulty, bonus, back;
+        double colour;
+        int wantDifficulty, wantBonus, wantBack;
+        double wantColour;
+    } cases[] = {
+        {4, 1, 0, 0, 4, 1, 0, 0},  // the defaults stay
+        {1, 0, 4, 10, 1, 0, 4, 10},
+        {8, 2, 3, 200, 8, 2, 3, 200},
+        {100, 3, 5, 201, 8, 2, 4, 200},
+        {0, -1, -1, 5, 1, 0, 0, 0},
+        {-1320, INT_MIN, INT_MAX, 6, 1, 0, 4, 10},
+        {INT_MAX, INT_MAX, INT_MIN, -3, 8, 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SavedFields fields;
+        fields.timeDifficulty = c.difficulty;
+        fields.bonusLevel = c.bonus;
+        fields.cardBack = c.back;
+        fields.bgRed = fields.bgGreen = fields.bgBlue = c.colour;
+        fields.BringOptionsIntoRange();
+        EXPECT_EQ(fields.timeDifficulty, c.wantDifficulty) << c.difficulty;
+        EXPECT_EQ(fields.bonusLevel, c.wantBonus) << c.bonus;
+        EXPECT_EQ(fields.cardBack, c.wantBack) << c.back;
+        EXPECT_EQ(fields.bgRed, c.wantColour) << c.colour;
+        EXPECT_EQ(fields.bgBlue, c.wantColour) << c.colour;
+    }
+}
+
+TEST(StatisticsArithmetic, HoldsWhateverTheFileSays) {
+    EXPECT_EQ(SaturatingAdd(1, 2), 3);
+    EXPECT_EQ(SaturatingAdd(INT_MAX, 1), INT_MAX);
+    EXPECT_EQ(SaturatingAdd(INT_MIN, -5), INT_MIN);
+    EXPECT_EQ(SaturatingDifference(7, 3), 4);
+    EXPECT_EQ(SaturatingDifference(INT_MIN, 1), INT_MIN);
+    EXPECT_EQ(SaturatingDifference(INT_MAX, -1), INT_MAX);
+    const struct {
+        int total, count, average;
+    } averages[] = {
+        {700, 7, 100}, {-7, 2, -3}, {5, 0, 0}, {INT_MIN, -1, 0}, {INT_MIN, 1, INT_MIN}, {9, -3, 0},
+    };
+    for (const auto& a : averages) EXPECT_EQ(AverageOf(a.total, a.count), a.average) << a.total;
+    EXPECT_DOUBLE_EQ(PercentOf(1, 4), 25.0);
+    EXPECT_DOUBLE_EQ(PercentOf(3, 0), 0.0);
+    EXPECT_DOUBLE_EQ(PercentOf(3, -1), 0.0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "hosts/headless/Driver.h"
+#include "savedata/FDSerial.h"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +139,42 @@ TEST_F(Scenario, TooNewAndDamagedFilesEndTheProgramAndStayUntouched) {
         EXPECT_EQ(Run("dump\nquit\n"), c.expected) << c.name;
         EXPECT_EQ(ReadAll("FDWin.dat"), c.bytes) << c.name;
     }
+}
+
+// Values no play can make, as a damaged or edited file may hold them: the options come in at
+// their nearest valid values, and the statistics pages neither divide by zero nor overflow.
+TEST_F(Scenario, ValuesNoPlayMakesAreSafeToUse) {
+    InstallDataFile();
+    FDSerial record;
+    ASSERT_EQ(record.Load("FDWin.dat"), StatusCurrent);
+    record.roundsPlayed[0] = -1;
+    record.roundScoreTotal[0] = INT_MIN;
+    record.roundsCompleted[0] = INT_MAX;
+    record.roundsPlayed[1] = INT_MAX;
+    record.roundScoreTotal[1] = INT_MAX;
+    record.timeDifficulty = 100;
+    record.bonusLevel = -7;
+    record.cardBack = 1000;
+    record.bgRed = 7;
+    record.bgGreen = 300;
+    record.bgBlue = -20;
+    fs::remove("FDWin.dat");
+    record.Save("FDWin.dat");
+
+    // Records on both damaged pages, then a Marathon round of Three Peaks to its statistics
+    // page, given up at once.
+    const std::string out =
+        Run("on dialog 138 click 1024; click 1\nmenu 32780\n"
+            "on dialog 131 click 1003; click 1\nmenu 32778\ndump\n"
+            "click 95 410\nwait 6000\ndump\nquit\n");
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_NE(out.find("\"timeDifficulty\":8,\"bonusLevel\":0,"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"cardBack\":4,\"bgRed\":10,\"bgGreen\":200,\"bgBlue\":0"),
+              std::string::npos);
+    EXPECT_NE(out.find("\"roundNumber\":1,\"timeLeft\":60,"), std::string::npos);
+    EXPECT_NE(out.find("\"statsPageShown\":true"), std::string::npos);
+    EXPECT_NE(out.find("\"roundsPlayed\":[0,2147483647,"), std::string::npos);
+    EXPECT_TRUE(out.ends_with("exit 0\n"));
 }
 
 TEST_F(Scenario, SizeScalesTheViewAndTheFrameLimitsTheClient) {
