@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "hosts/headless/Json.h"
+#include "platform/TextCodec.h"
 #include "view/CFdWinView.h"
 #include "view/GameSection.h"
 
@@ -22,6 +23,17 @@ void WriteTable(JsonWriter& json, const char* key, const Table& table) {
     json.EndArray();
 }
 
+// The data file's initials are Latin-1 bytes; the dump is UTF-8.
+void WriteInitials(JsonWriter& json, const char* key, const ScoreTable<std::string>& table) {
+    json.Key(key).BeginArray();
+    for (const auto& row : table) {
+        json.BeginArray();
+        for (const std::string& entry : row) json.Value(Utf8FromLatin1(entry));
+        json.EndArray();
+    }
+    json.EndArray();
+}
+
 void WriteScalars(JsonWriter& json, const CFdWinView& v) {
     json.Key("screenPhase").Value(v.screenPhase);
     json.Key("gameId").Value(v.gameId);
@@ -37,7 +49,7 @@ void WriteScalars(JsonWriter& json, const CFdWinView& v) {
     json.Key("hitIndex").Value(v.hitIndex);
     json.Key("giveUpX").Value(v.giveUpX);
     json.Key("giveUpY").Value(v.giveUpY);
-    json.Key("initials").Value(v.initials);
+    json.Key("initials").Value(Utf8FromLatin1(v.initials));
     json.Key("isChallenge").Value(v.isChallenge);
     json.Key("courseId").Value(v.courseId);
     json.Key("courseGames").Array(v.courseGames);
@@ -143,9 +155,9 @@ void WriteSaved(JsonWriter& json, const CFdWinView& v) {
     json.EndObject();
 
     WriteTable(json, "arcadeScores", v.arcadeScores);
-    WriteTable(json, "arcadeInitials", v.arcadeInitials);
+    WriteInitials(json, "arcadeInitials", v.arcadeInitials);
     WriteTable(json, "challengeScores", v.challengeScores);
-    WriteTable(json, "challengeInitials", v.challengeInitials);
+    WriteInitials(json, "challengeInitials", v.challengeInitials);
 }
 
 // The working fields of the game sections.

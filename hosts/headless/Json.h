@@ -6,8 +6,11 @@
 #include <string>
 #include <string_view>
 
-// The text as a JSON string, quotes included.
-inline std::string JsonString(std::string_view text) {
+#include "platform/TextCodec.h"
+
+// The text as a JSON string, quotes included; malformed UTF-8 becomes U+FFFD.
+inline std::string JsonString(std::string_view raw) {
+    const std::string text = ValidUtf8(raw);
     std::string out = "\"";
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);

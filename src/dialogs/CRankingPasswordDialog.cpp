@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/TextCodec.h"
 #include "play/RankingPassword.h"
 #include "resources/RankingTemplate.h"
 
@@ -28,7 +29,7 @@ void CRankingPasswordDialog::SetData(int score, bool challenge, int index, const
 
 bool CRankingPasswordDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetDlgItemText(kRankingInitials, playerInitials);
+    SetDlgItemText(kRankingInitials, Utf8FromLatin1(playerInitials));
     SetDlgItemText(kRankingScore, std::to_string(finalScore));
     SetDlgItemText(kRankingName, tableName);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/Host.h"
+#include "platform/TextCodec.h"
 #include "resources/RecordsTemplate.h"
 #include "savedata/SavedFields.h"
 #include "savedata/StatisticsArithmetic.h"
@@ -60,7 +61,7 @@ void CRecordsDialog::ShowPage() {
         const auto entry = static_cast<std::size_t>(first + row);
         SetDlgItemText(RecPlaceFirst + row, std::to_string(first + row + 1) + ".");
         SetDlgItemText(RecScoreFirst + row, std::to_string(pageScores[p][entry]));
-        SetDlgItemText(RecInitialsFirst + row, pageInitials[p][entry]);
+        SetDlgItemText(RecInitialsFirst + row, Utf8FromLatin1(pageInitials[p][entry]));
     }
     ShowStatistics();
 }

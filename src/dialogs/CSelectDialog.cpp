@@ -2,14 +2,16 @@
 // and the initials are held to three letters.
 #include "dialogs/CSelectDialog.h"
 
+#include "platform/TextCodec.h"
 #include "resources/Descriptions.h"
 #include "resources/Names.h"
 #include "resources/SelectTemplate.h"
+#include "savedata/SavedFields.h"
 #include "view/ViewIds.h"
 
 namespace {
 
-constexpr int kMaxInitials = 3;
+constexpr int kMaxInitials = kInitialsLength;
 
 std::string ModeDescription(int mode) {
     return std::string(kModeDescriptions[static_cast<std::size_t>(mode - 1)]);
@@ -34,7 +36,7 @@ bool CSelectDialog::OnInitDialog() {
     UpdateDescription();
     LimitText(kSelectInitials, kMaxInitials);
     EnableControl(kSelectRanking, rankingAllowed && mode != Marathon);
-    SetDlgItemText(kSelectInitials, playerInitials);
+    SetDlgItemText(kSelectInitials, Utf8FromLatin1(playerInitials));
     return true;
 }
 
@@ -101,16 +103,26 @@ void CSelectDialog::UpdateDescription() {
     SetDlgItemText(kSelectDescription, text);
 }
 
+// The data file holds the initials one byte per letter: three letters, each one that its
+// character set has.
 void CSelectDialog::OnInitialsChanged() {
-    if (static_cast<int>(GetDlgItemText(kSelectInitials).size()) <= kMaxInitials) return;
+    const Latin1Text typed = Latin1FromUtf8(GetDlgItemText(kSelectInitials));
+    std::string refusal;
+    if (typed.characters > static_cast<std::size_t>(kMaxInitials)) {
+        refusal = "3 letters maximum!  Please re-enter your initials.";
+    } else if (!typed.unstorable.empty()) {
+        refusal = "\"" + typed.unstorable + "\" cannot be saved!  Please re-enter your initials.";
+    } else {
+        return;
+    }
     SetDlgItemText(kSelectInitials, "");
-    host_.MessageBox("3 letters maximum!  Please re-enter your initials.", "Oops.", MB_OK);
+    host_.MessageBox(refusal, "Oops.", MB_OK);
 }
 
 void CSelectDialog::OnOK() {
     DoDataExchange();
     selection = GetCurSel(kSelectList) + 1;
-    playerInitials = GetDlgItemText(kSelectInitials);
+    playerInitials = Latin1FromUtf8(GetDlgItemText(kSelectInitials)).bytes;
     EndDialog(IDOK);
 }
 

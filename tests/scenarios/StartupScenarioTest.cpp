@@ -177,6 +177,26 @@ TEST_F(Scenario, ValuesNoPlayMakesAreSafeToUse) {
     EXPECT_TRUE(out.ends_with("exit 0\n"));
 }
 
+// The data file holds initials as Latin-1 bytes; every line the driver prints is UTF-8.
+TEST_F(Scenario, InitialsBeyondAsciiPrintAsTheirCharacters) {
+    InstallDataFile();
+    FDSerial record;
+    ASSERT_EQ(record.Load("FDWin.dat"), StatusCurrent);
+    record.initials = "Zo\xeb";
+    record.arcadeInitials[0][0] = "\xe9t\xe9";
+    fs::remove("FDWin.dat");
+    record.Save("FDWin.dat");
+
+    const std::string out = Run("on dialog 131 wait 0\nmenu 32778\ndump\nquit\n");
+    EXPECT_NE(out.find("  1009 \"Zo\u00eb\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"initials\":\"Zo\u00eb\""), std::string::npos);
+    EXPECT_NE(out.find("\"arcadeInitials\":[[\"\u00e9t\u00e9\",\"KTR\""), std::string::npos);
+    EXPECT_EQ(out.find('\xeb'), std::string::npos);
+    // Saved as they were read.
+    ASSERT_EQ(record.Load("FDWin.dat"), StatusCurrent);
+    EXPECT_EQ(record.initials, "Zo\xeb");
+}
+
 TEST_F(Scenario, SizeScalesTheViewAndTheFrameLimitsTheClient) {
     InstallDataFile();
     const std::string out = Run("size 1280 960\ndump\nsize 3000 3000\ndump\nsize 100 100\ndump\n");

@@ -243,28 +243,45 @@ INSTANTIATE_TEST_SUITE_P(
 struct InitialsCase {
     const char* typed;
     const char* shown;
-    bool oops;
+    const char* refusal;  // the message box's text as the driver prints it, or nullptr
 };
+
+constexpr char kTooLong[] = "3 letters maximum!  Please re-enter your initials.";
 
 class InitialsTest : public SelectDialogTest, public ::testing::WithParamInterface<InitialsCase> {};
 
-TEST_P(InitialsTest, MoreThanThreeLettersAreRefused) {
+// Initials are counted in characters, each of which the data file's character set must have.
+TEST_P(InitialsTest, MoreThanThreeLettersAndLettersTheFileCannotHoldAreRefused) {
     const InitialsCase c = GetParam();
     CSelectDialog& d = Open(1, 1);
     out.str("");
     d.TypeText(kSelectInitials, c.typed);
     EXPECT_EQ(d.GetDlgItemText(kSelectInitials), c.shown);
-    EXPECT_EQ(out.str(), c.oops ? "msgbox \"Oops.\" \"3 letters maximum!  Please re-enter your "
-                                  "initials.\" -> ok (unanswered)\n"
-                                : "");
+    EXPECT_EQ(out.str(), c.refusal == nullptr ? std::string()
+                                              : std::string("msgbox \"Oops.\" \"") + c.refusal +
+                                                    "\" -> ok (unanswered)\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, InitialsTest,
-                         ::testing::Values(InitialsCase{"", "", false},
-                                           InitialsCase{"aB", "aB", false},
-                                           InitialsCase{"xyz", "xyz", false},
-                                           InitialsCase{"abcd", "", true},
-                                           InitialsCase{"ABCDEFG", "", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, InitialsTest,
+    ::testing::Values(
+        InitialsCase{"", "", nullptr}, InitialsCase{"aB", "aB", nullptr},
+        InitialsCase{"xyz", "xyz", nullptr}, InitialsCase{"abcd", "", kTooLong},
+        InitialsCase{"ABCDEFG", "", kTooLong}, InitialsCase{"Zo\u00eb", "Zo\u00eb", nullptr},
+        InitialsCase{"\u00e9\u00e9\u00e9", "\u00e9\u00e9\u00e9", nullptr},
+        InitialsCase{"Zo\u00eby", "", kTooLong},
+        InitialsCase{"\u0141u", "",
+                     "\\\"\u0141\\\" cannot be saved!  Please re-enter your initials."},
+        InitialsCase{"A\xff", "",
+                     "\\\"\ufffd\\\" cannot be saved!  Please re-enter your initials."}));
+
+TEST_F(SelectDialogTest, InitialsTravelAsOneByteALetter) {
+    CSelectDialog& d = Open(1, 1, true, "\xe9t\xe9");  // as the data file holds them
+    EXPECT_EQ(d.GetDlgItemText(kSelectInitials), "\u00e9t\u00e9");
+    d.TypeText(kSelectInitials, "Zo\u00eb");
+    d.PressEnter();
+    EXPECT_EQ(d.playerInitials, "Zo\xeb");
+}
 
 // --- Closing ---
 
