@@ -133,9 +133,14 @@ private:
         out_ << "bad command " << line << '\n';
     }
 
-    // The client area takes a new size, limited as the main frame limits it; the view's
-    // size handler runs, then the window is repainted.
+    // The client area takes a new size, limited as the main frame limits it (a frame that
+    // cannot be resized keeps its first size); the view's size handler runs, then the window
+    // is repainted.
     void Resize(int w, int h) {
+        if (!MainFrame::IsResizable(host_.IsNtFamily())) {
+            w = MainFrame::kClientWidth;
+            h = MainFrame::kClientHeight;
+        }
         w = std::clamp(w, 0, MainFrame::kMaxClientWidth);
         h = std::clamp(h, 0, MainFrame::kMaxClientHeight);
         host_.ResizeClient(w, h);

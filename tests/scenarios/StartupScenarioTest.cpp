@@ -210,6 +210,24 @@ TEST_F(Scenario, SizeScalesTheViewAndTheFrameLimitsTheClient) {
     EXPECT_NE(third.find("\"scaleX\":1,\"scaleY\":1"), std::string::npos) << third;
 }
 
+// Outside the NT family the frame has no sizing border: neither the first size asked for nor
+// a later one changes the client area or the scale.
+TEST_F(Scenario, AFixedFrameKeepsItsSize) {
+    InstallDataFile();
+    HeadlessOptions nine;
+    nine.ntFamily = false;
+    nine.width = 1280;
+    nine.height = 960;
+    const std::string out = Run("dump\nsize 1000 750\ndump\nshot screen.bmp\nquit\n", nine);
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("{")) {
+            EXPECT_NE(line.find("\"scaleX\":1,\"scaleY\":1"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(ReadAll("screen.bmp").size(), 54u + 640u * 480u * 3u);
+}
+
 TEST_F(Scenario, RefusedCommandsAndMistakesAreReported) {
     InstallDataFile();
     EXPECT_EQ(Run("# a comment\n\nmenu 32779\nmenu 32781\nfly away\nclick 1\nquit\n"),
