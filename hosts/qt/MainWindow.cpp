@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "app/CFdWinApp.h"
 #include "app/MainFrame.h"
 #include "hosts/qt/ClientArea.h"
 #include "hosts/qt/QtHost.h"
+#include "hosts/qt/SessionEnd.h"
 #include "resources/Menu.h"
 
 MainWindow::MainWindow(CFdWinApp& app, QtHost& host) : app_(app), host_(host) {
@@ -33,6 +35,8 @@ MainWindow::MainWindow(CFdWinApp& app, QtHost& host) : app_(app), host_(host) {
     host_.SetMainWindow(this);
     // However the program ends, the view's window ends first.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { Destroy(); });
+    // So do signals and the session's end.
+    new SessionEnd([this] { EndAsExit(); }, [this] { Destroy(); }, this);
 }
 
 MainWindow::~MainWindow() {
@@ -79,6 +83,22 @@ void MainWindow::RunCommand(int commandId) {
     // The rule is asked again: the state may have moved on since the menu opened.
     if (destroyed_ || !app_.IsCommandEnabled(commandId)) return;
     app_.OnCommand(commandId);
+}
+
+void MainWindow::EndAsExit() {
+    if (destroyed_) return;
+    // A modal loop returns only once its dialog has closed, and what follows it may open
+    // another: cancel one, then look again on the next turn of the event loop.
+    constexpr int kMostDialogs = 20;
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal != nullptr && modal != this && endTries_ < kMostDialogs) {
+        ++endTries_;
+        modal->close();
+        QTimer::singleShot(0, this, [this] { EndAsExit(); });
+        return;
+    }
+    close();
+    QCoreApplication::exit(0);  // also leaves a loop that would not close
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

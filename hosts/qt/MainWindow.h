@@ -23,6 +23,9 @@ public:
     QAction* Command(int commandId) const;
     // Closing ends the view's window once: its timers stop and its OnDestroy saves.
     bool Destroyed() const { return destroyed_; }
+    // Ends the program as Game > Exit does, from any state: open dialogs and boxes are
+    // cancelled first, as the player would close them.
+    void EndAsExit();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -38,4 +41,5 @@ private:
     ClientArea* client_ = nullptr;
     std::map<int, QAction*> commands_;
     bool destroyed_ = false;
+    int endTries_ = 0;
 };
