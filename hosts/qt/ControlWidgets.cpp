@@ -16,6 +16,7 @@
 #include "painting/Playfield.h"
 #include "platform/Dialog.h"
 #include "platform/Surface.h"
+#include "resources/AboutPauseTemplates.h"
 
 namespace {
 
@@ -47,11 +48,15 @@ Qt::Alignment StaticAlignment(ControlKind kind) {
 QPixmap PictureResource(int pictureId) {
     Surface picture;
     if (!LoadPicture(pictureId, picture) || picture.IsEmpty()) return {};
-    QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
+    // The program icon is an icon: its pure black pixels are its transparent part.
+    const bool icon = pictureId == kProgramIconId;
+    QImage image(picture.Width(), picture.Height(),
+                 icon ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < picture.Height(); ++y) {
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         const Rgb* in = picture.Row(y);
-        for (int x = 0; x < picture.Width(); ++x) out[x] = 0xFF000000u | in[x];
+        for (int x = 0; x < picture.Width(); ++x)
+            out[x] = icon && in[x] == 0 ? 0u : 0xFF000000u | in[x];
     }
     return QPixmap::fromImage(image);
 }

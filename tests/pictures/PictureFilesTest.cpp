@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureSize{"140.bmp", 640, 480}, PictureSize{"141.bmp", 640, 480},
                     PictureSize{"159.bmp", 640, 480}, PictureSize{"164.bmp", 640, 480},
                     PictureSize{"169.bmp", 640, 480}, PictureSize{"151.bmp", 90, 224},
-                    PictureSize{"170.bmp", 230, 64}, PictureSize{"icon.bmp", 64, 64}),
+                    PictureSize{"170.bmp", 230, 64}, PictureSize{"icon.bmp", 64, 64},
+                    PictureSize{"128.bmp", 32, 32}),
     [](const testing::TestParamInfo<PictureSize>& param) {
         std::string name = param.param.name;
         std::replace(name.begin(), name.end(), '.', '_');

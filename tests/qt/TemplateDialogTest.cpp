@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "dialogs/HelpDialogs.h"
 #include "hosts/qt/DialogUnits.h"
 #include "hosts/qt/QtHost.h"
 #include "hosts/qt/TemplateDialog.h"
@@ -292,6 +293,29 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 IDCANCEL}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The About box of the built game folder: the program icon, picture 128, at its top left,
+// drawn over the dialog's own colour where the icon has no tile.
+TEST(AboutBox, ShowsTheProgramIconAtItsTopLeft) {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromLocal8Bit(qgetenv("PIPSQUARE_GAME_DIR")));
+    CAboutDlg model;
+    model.Initialise();
+    TemplateDialog dialog(model, nullptr);
+    dialog.show();
+    QDir::setCurrent(previous);
+
+    auto* icon = qobject_cast<QLabel*>(dialog.ControlWidget(0));
+    ASSERT_NE(icon, nullptr);
+    const QImage shown = icon->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(32, 32));
+    const QRect place = icon->geometry();
+    EXPECT_LT(place.right(), dialog.ControlWidget(1)->geometry().left());
+    EXPECT_LT(place.top(), dialog.height() / 4);
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);  // outside the rounded tile
+    EXPECT_EQ(qAlpha(shown.pixel(16, 16)), 255);
+    EXPECT_NE(shown.pixel(16, 16) & 0xFFFFFFu, 0u);
+}
 
 struct UnitCase {
     int units, base, x, y;

@@ -1,5 +1,5 @@
 // The program's icon: three cards fanned from a point below the tile, heart, spade and
-// diamond, drawn by testing shapes at 4 x 4 points of every pixel.
+// diamond, drawn by testing shapes at several points of every pixel.
 #include "tools/pictures/Icon.h"
 
 #include <array>
@@ -101,17 +101,19 @@ Colour TileAt(double x, double y) {
 
 }  // namespace
 
-Surface IconPicture() {
-    Surface icon(kIconSize, kIconSize);
-    constexpr int kSamples = 4;
-    for (int y = 0; y < kIconSize; ++y) {
-        for (int x = 0; x < kIconSize; ++x) {
+Surface IconPicture(int size) {
+    Surface icon(size, size);
+    // The shapes are laid out on a 64-unit square; smaller icons take more samples a pixel.
+    const double unit = static_cast<double>(kIconSize) / size;
+    const int kSamples = size < kIconSize ? 8 : 4;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
             Colour sum;
             int inside = 0;
             for (int j = 0; j < kSamples; ++j) {
                 for (int i = 0; i < kSamples; ++i) {
-                    const double sx = x + (i + 0.5) / kSamples;
-                    const double sy = y + (j + 0.5) / kSamples;
+                    const double sx = (x + (i + 0.5) / kSamples) * unit;
+                    const double sy = (y + (j + 0.5) / kSamples) * unit;
                     const double tile = RoundedBox(sx - 32, sy - 32, 31.5, 31.5, 11);
                     if (tile > 0) continue;
                     ++inside;

@@ -1,15 +1,17 @@
-// The program's icon: a fan of three cards on a rounded felt tile, as a 64 x 64 picture and
-// as XPM text for the desktop entry.
+// The program's icon: a fan of three cards on a rounded felt tile, painted at any size (64 x 64
+// for the desktop entry's XPM, 32 x 32 for the About box's picture 128).
 #pragma once
 
 #include <string>
 
 #include "platform/Surface.h"
 
-constexpr int kIconSize = 64;
+constexpr int kIconSize = 64;       // the size the shapes are laid out in
+constexpr int kAboutIconSize = 32;  // the About box's picture 128
 
-// Pure black pixels lie outside the tile and are transparent; no pixel of the tile is black.
-Surface IconPicture();
+// A size x size picture. Pure black pixels lie outside the tile and are transparent; no
+// pixel of the tile is black.
+Surface IconPicture(int size = kIconSize);
 
 // The picture as an XPM image named `name`, black written as the transparent colour "None".
 std::string ToXpm(const Surface& picture, const std::string& name);

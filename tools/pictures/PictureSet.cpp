@@ -2,6 +2,7 @@
 #include "tools/pictures/PictureSet.h"
 
 #include "platform/Bitmap.h"
+#include "resources/AboutPauseTemplates.h"
 #include "tools/pictures/BackSheet.h"
 #include "tools/pictures/Backdrops.h"
 #include "tools/pictures/CourtSheet.h"
@@ -34,6 +35,7 @@ std::vector<PictureFile> MakePictureFiles(const PictureArt& art) {
     files.push_back({BmpName(kBackSheetId), EncodeBmp(BackSheet())});
     const Surface icon = IconPicture();
     files.push_back({"icon.bmp", EncodeBmp(icon)});
+    files.push_back({BmpName(kProgramIconId), EncodeBmp(IconPicture(kAboutIconSize))});
     const std::string xpm = ToXpm(icon, "pipsquare_icon");
     files.push_back({"icon.xpm", std::vector<std::uint8_t>(xpm.begin(), xpm.end())});
     return files;
