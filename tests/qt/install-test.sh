@@ -23,6 +23,11 @@ for file in bin/pipsquare libexec/pipsquare/pipsquare libexec/pipsquare/pipsquar
             share/applications/pipsquare.desktop; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
+# The Read Me, in the game folder and the installed share folder, for players: plain text
+# that says where the data file lives.
+cmp -s "$build/game/ReadMe.txt" "$prefix/share/pipsquare/ReadMe.txt" || fail "no Read Me installed"
+LC_ALL=C grep -q '[^[:print:][:space:]]' "$build/game/ReadMe.txt" && fail "the Read Me is not plain text"
+grep -q 'local/share/pipsquare/FDWin.dat' "$build/game/ReadMe.txt" || fail "the Read Me lacks the data file"
 [ -x "$prefix/bin/pipsquare" ] || fail "the launcher is not executable"
 grep -q '^Exec=pipsquare$' "$prefix/share/applications/pipsquare.desktop" || fail "desktop entry"
 for folder in sound pictures; do
