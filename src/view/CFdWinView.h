@@ -26,13 +26,13 @@ class FDSerial;
 // inherited from SavedFields, so they are view members under their own names.
 class CFdWinView : public SavedFields {
 public:
-    // Builds the members (construction step 1). The rest of the construction, which may end
-    // the program, is StartUp.
+    // Builds the members with their first values. The rest of the construction, which reads
+    // the data file and may end the program, is StartUp.
     explicit CFdWinView(Host& host, std::filesystem::path dataFile = "FDWin.dat");
     CFdWinView(const CFdWinView&) = delete;
     CFdWinView& operator=(const CFdWinView&) = delete;
 
-    // The construction steps that read the data file and check the screen. False when the
+    // Reads the data file and checks the screen. False when the
     // program must end (exit code 0) once the message shown has been closed.
     bool StartUp();
 
@@ -111,7 +111,7 @@ public:
 
     Host& host;
 
-    // --- Members, in the order of the design ---
+    // --- Members ---
     bool isNtFamily = true;
     double scaleX = 1.0, scaleY = 1.0;
     bool replayAvailable = false;

@@ -12,7 +12,7 @@ constexpr Rect kBanner{275, 217, 89, 41};
 }  // namespace
 
 void CFdWinView::StartRound() {
-    // 1-2. Fresh card objects, out of reach of clicks until the deal places them.
+    // Fresh card objects, a new shuffle, all out of reach of clicks until the deal places them.
     deck.Shuffle();
     while (!stock.IsEmpty()) stock.Pop();
     stock.Place(-1, -1);
@@ -37,7 +37,7 @@ void CFdWinView::StartRound() {
     giveUpX = giveUpY = -1;
     roundEndReason = 0;
 
-    // 3. The banner, composed and then kept only in spareBuffer.
+    // The round's banner, composed and then kept only in spareBuffer.
     const int d = roundNumber > 9 ? -4 : 0;
     playfield.composeBuffer.FillRect({kBanner.x, kBanner.y, 88, 40}, kDark);
     playfield.DrawFrame(kBanner.x, kBanner.y, kBanner.x + 88, kBanner.y + 40, kWhite);
@@ -48,7 +48,7 @@ void CFdWinView::StartRound() {
                                    kBanner.h, kBanner.x, kBanner.y);
     ClearPlayfield();
 
-    // 4. The header.
+    // The header: initials, high score, mode, round and the bonus-round threshold.
     DrawText(17, 9, initials, kGreen, false);
     initialsLit = true;
     host.SetTimer(TimerInitialsBlink, 500);
@@ -65,30 +65,31 @@ void CFdWinView::StartRound() {
     DrawNumberEndingAt(65, 17, score, kWhite, true);
     DrawNumberEndingAt(345, 17, highScoreShown, kWhite, true);
 
-    // 5-6.
+    // No points popup yet; the score so far is where this round starts; a course picks its
+    // stage's game.
     popupPoints = popupX = popupY = -1;
     roundStartScore = score;
     if (isChallenge) gameId = courseGames[static_cast<std::size_t>(roundNumber - 1)];
 
-    // 7. The game deals. A game without a unit shows the frame only, with its clock.
+    // The game deals. A game without a unit shows the frame only, with its clock.
     if (GameSection* section = FindGameSection(gameId)) {
         section->Deal(*this);
     } else {
         timeLeft = RoundSeconds(gameId, timeDifficulty, timeLimitOn);
     }
 
-    // 8. The give-up button.
+    // The give-up button, where the deal put it.
     if (giveUpX != -1) {
         playfield.composeBuffer.FillRect({giveUpX, giveUpY, 71, 41}, kDark);
         playfield.DrawFrame(giveUpX, giveUpY, giveUpX + 71, giveUpY + 41, kWhite);
         DrawText(giveUpX + 8, giveUpY + 17, "give up", kRed, false);
     }
 
-    // 9. The clock waits for the first click.
+    // The clock waits for the first click.
     clockStarted = false;
     DrawTimeLeft();
 
-    // 10. On screen, with the banner over the playfield for the first second.
+    // On screen, with the banner over the playfield for the first second.
     PresentAll();
     screenPhase = Playing;
     playfield.PresentRectFromSpare(kBanner.x, kBanner.y, kBanner.w, kBanner.h);
