@@ -3,8 +3,11 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <version>
 
 #include "platform/TextCodec.h"
 
@@ -35,6 +38,22 @@ inline std::string JsonString(std::string_view raw) {
     return out + "\"";
 }
 
+// The shortest text that reads back as the same number.
+inline std::string JsonNumber(double v) {
+    std::array<char, 32> buffer{};
+#if defined(__cpp_lib_to_chars)
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v);
+    return std::string(buffer.data(), result.ptr);
+#else
+    // A library without floating-point to_chars (emscripten's).
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buffer.data(), buffer.size(), "%.*g", precision, v);
+        if (std::strtod(buffer.data(), nullptr) == v) break;
+    }
+    return std::string(buffer.data());
+#endif
+}
+
 // Builds one JSON object or array at a time; values are appended with their separators.
 class JsonWriter {
 public:
@@ -53,11 +72,7 @@ public:
     JsonWriter& Value(long long v) { return Raw(std::to_string(v)); }
     JsonWriter& Value(int v) { return Raw(std::to_string(v)); }
     JsonWriter& Value(bool v) { return Raw(v ? "true" : "false"); }
-    JsonWriter& Value(double v) {
-        std::array<char, 32> buffer{};
-        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v);
-        return Raw(std::string(buffer.data(), result.ptr));
-    }
+    JsonWriter& Value(double v) { return Raw(JsonNumber(v)); }
     JsonWriter& Value(std::string_view v) { return Raw(JsonString(v)); }
     JsonWriter& Value(const char* v) { return Value(std::string_view(v)); }
     JsonWriter& Value(const std::string& v) { return Value(std::string_view(v)); }

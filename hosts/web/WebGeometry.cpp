@@ -1,0 +1,68 @@
+// Conversions between the client area's CSS, device and core pixels, and of dialog units.
+#include "hosts/web/WebGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/MainFrame.h"
+
+namespace WebGeometry {
+
+namespace {
+
+// a * b / c rounded to the nearest integer, halves away from zero.
+int MulDiv(int a, int b, int c) {
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = c / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
+}  // namespace
+
+Size LogicalSize(double viewportWidth, double viewportHeight) {
+    const auto axis = [](double v, int low, int high) {
+        return std::clamp(static_cast<int>(std::floor(v)), low, high);
+    };
+    return {axis(viewportWidth, MainFrame::kClientWidth, MainFrame::kMaxClientWidth),
+            axis(viewportHeight, MainFrame::kClientHeight, MainFrame::kMaxClientHeight)};
+}
+
+Size CoreSize(Size logical, double devicePixelRatio) {
+    const auto axis = [devicePixelRatio](int v, int high) {
+        return std::clamp(static_cast<int>(std::lround(v * devicePixelRatio)), 1, high);
+    };
+    return {axis(logical.w, MainFrame::kMaxClientWidth),
+            axis(logical.h, MainFrame::kMaxClientHeight)};
+}
+
+void ToCore(double x, double y, Size logical, Size core, int& coreX, int& coreY) {
+    const auto axis = [](double v, int from, int to) {
+        if (from <= 0 || to <= 0) return 0;
+        const int pixel = static_cast<int>(std::floor(v * to / from));
+        return std::clamp(pixel, 0, to - 1);
+    };
+    coreX = axis(x, logical.w, core.w);
+    coreY = axis(y, logical.h, core.h);
+}
+
+BaseUnits MeasuredBaseUnits(int lettersWidth, int fontHeight) {
+    return {(lettersWidth / 26 + 1) / 2, fontHeight};
+}
+
+int DialogUnitsToPixelsX(int units, BaseUnits base) {
+    return MulDiv(units, base.x, 4);
+}
+
+int DialogUnitsToPixelsY(int units, BaseUnits base) {
+    return MulDiv(units, base.y, 8);
+}
+
+Rect DialogRectToPixels(int x, int y, int w, int h, BaseUnits base) {
+    const int left = DialogUnitsToPixelsX(x, base);
+    const int top = DialogUnitsToPixelsY(y, base);
+    const int right = DialogUnitsToPixelsX(x + w, base);
+    const int bottom = DialogUnitsToPixelsY(y + h, base);
+    return {left, top, right - left, bottom - top};
+}
+
+}  // namespace WebGeometry
