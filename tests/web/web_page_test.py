@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The browser page in headless Chromium: the title against the driver's screenshot, a course
-of three games played with clicks, dialogs and a message box answered through the page,
-Pause keeping the time, and the saved statistics after a reload.
+of three games played with clicks, each of the nine games dealt, dialogs and a message box
+answered through the page, Pause keeping the time, and the saved statistics after a reload.
 
 usage: web_page_test.py PAGE-FOLDER GAME-FOLDER SHOT-FOLDER [unittest arguments]
 The game folder holds pipsquare-sim and the assets the page was packaged with; screenshots
@@ -289,6 +289,27 @@ class PlayTest(unittest.TestCase):
         state = page.wait_for(lambda s: s["screenPhase"] != ROUND_OVER, timeout=10)
         self.assertIn(state["screenPhase"], (GAME_OVER, 0))
         self.assertEqual(state["stats"]["roundsPlayed"][:3], [1, 1, 1])
+
+    def test_each_game_deals_and_counts_a_round_given_up(self):
+        page = self.page
+        for index in range(9):
+            with self.subTest(game=index + 1):
+                page.menu(START_NEW_GAME)
+                select = page.dialog(SELECT)
+                page.control(select, 1001, "input").click()  # Arcade: the list of games
+                Select(page.control(select, 1006)).select_by_index(index)
+                page.control(select, 1).click()
+                state = page.wait_for(lambda s: s["screenPhase"] == PLAYING)
+                self.assertEqual(state["gameId"], index + 1)
+                self.assertGreater(sum(c["number"] >= 0 for c in state["cards"]), 0)
+                page.click(state["giveUpX"] + 5, state["giveUpY"] + 7)
+                state = page.wait_for(lambda s: s["stats"]["roundsPlayed"][index] == 1,
+                                      timeout=5)
+                self.assertEqual(state["roundEndReason"], 4)
+                page.menu(END_CURRENT_GAME)
+                box = page.until(lambda: page.driver.find_element(By.CSS_SELECTOR, ".messagebox"))
+                box.find_element(By.XPATH, ".//button[normalize-space()='Yes']").click()
+                page.wait_for(lambda s: s["screenPhase"] == 0, timeout=15)
 
     def test_pause_keeps_the_time(self):
         page = self.page
