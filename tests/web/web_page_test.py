@@ -358,6 +358,9 @@ class DialogTest(unittest.TestCase):
     def test_select_dialog_filled_and_cancelled(self):
         page = self.page
         before = page.dump()
+        # The menu's rules are asked as it opens: at the title there is nothing to pause.
+        self.assertFalse(page.menu_enabled(PAUSE))
+        self.assertFalse(page.menu_enabled(END_CURRENT_GAME))
         page.menu(START_NEW_GAME)
         select = page.dialog(SELECT)
         title = page.control(select, 1062)

@@ -91,8 +91,9 @@
     sized();
   }
 
-  canvas.addEventListener('mousedown', (e) => {
-    if (e.button !== 0) return;
+  // A press of the left button, or of a finger or pen, is the window's left click.
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.button !== 0 || !e.isPrimary) return;
     closePopup();
     post(Kind.MouseDown, [e.offsetX, e.offsetY]);
   });
