@@ -21,6 +21,8 @@ import unittest
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
@@ -383,6 +385,22 @@ class DialogTest(unittest.TestCase):
         after = page.dump()
         for field in ("screenPhase", "gameMode", "gameId", "initials", "courseId"):
             self.assertEqual(after[field], before[field], field)
+
+    def test_menu_and_dialog_from_the_keyboard(self):
+        page = self.page
+        keys = ActionChains(page.driver)
+        keys.send_keys(Keys.F10).perform()
+        item = page.driver.find_element(By.CSS_SELECTOR, f".item[data-command='{START_NEW_GAME}']")
+        page.until(lambda: item.is_displayed())
+        keys.send_keys(Keys.ARROW_DOWN, Keys.ENTER).perform()
+        page.dialog(SELECT)
+        keys.send_keys(Keys.ESCAPE).perform()
+        page.panel_gone(".panel")
+        keys.key_down(Keys.ALT).send_keys("h").key_up(Keys.ALT).send_keys("a").perform()
+        page.dialog(100)
+        keys.send_keys(Keys.ENTER).perform()
+        page.panel_gone(".panel")
+        self.assertEqual(page.dump()["screenPhase"], 0)
 
     def test_options_dialog_filled_and_cancelled(self):
         page = self.page

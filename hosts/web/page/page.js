@@ -166,6 +166,8 @@
       });
       menubar.appendChild(title);
       popups.push({ title: title, list: list, items: items });
+      menuTexts.push({ title: mnemonic(popup.text),
+                       items: popup.items.map((item) => item.id === 0 ? '' : mnemonic(item.text)) });
     });
   }
 
@@ -184,6 +186,8 @@
     });
     popup.list.classList.add('shown');
     shownPopup = index;
+    activeItem = -1;
+    popup.items.forEach((row) => row.classList.remove('active'));
   }
 
   function closePopup() {
@@ -195,6 +199,58 @@
 
   document.addEventListener('mousedown', (e) => {
     if (!menubar.contains(e.target)) closePopup();
+  });
+
+  // The menu from the keyboard: Alt with a popup's mnemonic or F10 opens it, the arrows move,
+  // Enter or an item's mnemonic chooses, Escape closes.
+  const mnemonic = (text) => {
+    const mark = /&([^&])/.exec(text.replace(/&&/g, ''));
+    return mark ? mark[1].toLowerCase() : '';
+  };
+  let menuTexts = [];
+  let activeItem = -1;
+
+  function highlight(step) {
+    const popup = popups[shownPopup];
+    const usable = popup.items.map((row, i) => [row, i])
+      .filter(([row]) => row.className.startsWith('item') && !row.classList.contains('disabled'))
+      .map(([, i]) => i);
+    if (usable.length === 0) return;
+    const at = usable.indexOf(activeItem);
+    activeItem = at < 0 ? usable[step > 0 ? 0 : usable.length - 1]
+                        : usable[(at + step + usable.length) % usable.length];
+    popup.items.forEach((row, i) => row.classList.toggle('active', i === activeItem));
+  }
+
+  document.addEventListener('keydown', (e) => {
+    if (panels.size > 0 || endedCode !== null) return;
+    const key = e.key.toLowerCase();
+    if (openPopup < 0) {
+      const index = e.altKey ? menuTexts.findIndex((m) => m.title === key) : -1;
+      if (index >= 0 || e.key === 'F10') {
+        e.preventDefault();
+        askPopup(Math.max(index, 0));
+      }
+      return;
+    }
+    if (shownPopup < 0) return;
+    const popup = popups[shownPopup];
+    if (e.key === 'Escape') closePopup();
+    else if (e.key === 'ArrowDown') highlight(1);
+    else if (e.key === 'ArrowUp') highlight(-1);
+    else if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
+      askPopup((shownPopup + (e.key === 'ArrowRight' ? 1 : popups.length - 1)) % popups.length);
+    } else {
+      const row = e.key === 'Enter' ? popup.items[activeItem]
+                                    : popup.items[menuTexts[shownPopup].items.indexOf(key)];
+      if (row && row.className.startsWith('item') && !row.classList.contains('disabled')) {
+        closePopup();
+        post(Kind.Command, [Number(row.dataset.command)]);
+      } else {
+        return;
+      }
+    }
+    e.preventDefault();
   });
 
   // --- Modal panels: one overlay each, the innermost on top ---
