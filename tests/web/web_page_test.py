@@ -74,7 +74,7 @@ class Page:
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
         for arg in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                     "--disable-background-networking", "--disable-component-update",
-                    "--disable-sync", "--autoplay-policy=no-user-gesture-required",
+                    "--disable-sync", "--disable-dev-shm-usage",
                     f"--user-data-dir={self.profile}", "--window-size=1400,1100"]:
             options.add_argument(arg)
         if os.geteuid() == 0:
