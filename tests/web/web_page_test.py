@@ -221,14 +221,23 @@ def tearDownModule():
 
 class TitleTest(unittest.TestCase):
     def test_title_equals_the_drivers_shot_at_each_size_and_density(self):
-        # (viewport width, height, device pixel ratio) -> the canvas in core and CSS pixels.
-        cases = [((640, 500), 1, (640, 480), (640, 480)),
-                 ((1000, 720), 1, (1000, 700), (1000, 700)),
-                 ((700, 560), 2, (1280, 960), (700, 540))]
-        for viewport, ratio, core, css in cases:
-            with self.subTest(viewport=viewport, ratio=ratio):
-                page = Page(*viewport, ratio)
+        # (viewport at load, viewport shown, device pixel ratio) -> the canvas in core and CSS
+        # pixels; the last row is resized after the load.
+        cases = [((640, 500), (640, 500), 1, (640, 480), (640, 480)),
+                 ((1000, 720), (1000, 720), 1, (1000, 700), (1000, 700)),
+                 ((700, 560), (700, 560), 2, (1280, 960), (700, 540)),
+                 ((640, 500), (1000, 720), 1, (1000, 700), (1000, 700))]
+        for loaded, viewport, ratio, core, css in cases:
+            with self.subTest(loaded=loaded, viewport=viewport, ratio=ratio):
+                page = Page(*loaded, ratio)
                 try:
+                    if viewport != loaded:
+                        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                            "width": viewport[0], "height": viewport[1],
+                            "deviceScaleFactor": ratio, "mobile": False,
+                            "screenWidth": 1600, "screenHeight": 1200})
+                        page.until(lambda: page.sizes() == [*core, *css])
+                        page.dump()  # the resize has been handled
                     self.assertEqual(page.sizes(), [*core, *css])
                     shot = os.path.join(SHOTS, f"sim-title-{core[0]}x{core[1]}.bmp")
                     subprocess.run([os.path.join(GAME, "pipsquare-sim"), "--epoch", str(EPOCH),
