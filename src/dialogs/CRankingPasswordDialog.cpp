@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/TextCodec.h"
-#include "play/RankingPassword.h"
+#include "ranking/RankingPassword.h"
 #include "resources/RankingTemplate.h"
 
 CRankingPasswordDialog::CRankingPasswordDialog(Host& host,

@@ -7,7 +7,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/Host.h"
-#include "play/RankingSettings.h"
+#include "ranking/RankingSettings.h"
 
 class CRankingPasswordDialog : public CDialog {
 public:

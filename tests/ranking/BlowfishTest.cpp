@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "play/Blowfish.h"
+#include "ranking/Blowfish.h"
 
 namespace {
 

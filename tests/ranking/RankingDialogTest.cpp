@@ -1,12 +1,13 @@
 // The ranking password dialog: template 167, and what it shows when it opens.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "dialogs/CRankingPasswordDialog.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "play/RankingPassword.h"
+#include "ranking/RankingPassword.h"
 #include "resources/RankingTemplate.h"
 #include "tests/ranking/RankingTestSettings.h"
 
@@ -117,6 +118,17 @@ TEST_F(RankingDialog, WithoutSettingsThePasswordFieldSaysWhy) {
     EXPECT_EQ(dialog.GetDlgItemText(kRankingPassword), "No password: ranking.ini not found");
     EXPECT_EQ(dialog.GetDlgItemText(kRankingScore), "12345");
     EXPECT_EQ(dialog.DisplayTextAt(6).substr(0, 5), "\nTip:");
+}
+
+TEST_F(RankingDialog, TheGameFolderPointsAtTheLocalRankingServer) {
+    const char* gameDir = std::getenv("PIPSQUARE_GAME_DIR");
+    ASSERT_NE(gameDir, nullptr);
+    HeadlessHost host = HostOn(kFiveMarch2006);
+    CRankingPasswordDialog dialog(host, std::filesystem::path(gameDir) / "ranking.ini");
+    dialog.SetData(500, false, 2, "5-On-3", "ABC");
+    dialog.Initialise();
+    EXPECT_EQ(dialog.GetDlgItemText(kRankingPassword).size(), 19u);
+    EXPECT_EQ(dialog.DisplayTextAt(6).substr(0, 28), "http://localhost:8080/entry\n");
 }
 
 TEST_F(RankingDialog, ReadsTheSettingsOfTheCurrentDirectory) {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "play/RankingPassword.h"
+#include "ranking/RankingPassword.h"
 #include "tests/ranking/RankingTestSettings.h"
 
 namespace {
@@ -212,12 +212,15 @@ TEST(RankingPassword, DecodingRefusesWhatNoGameWrote) {
     notHex[0] = 'G';
     for (const std::string& refused :
          {password.substr(0, 18), password + "0", otherSeparator, notHex}) {
-        EXPECT_FALSE(DecodeRankingPassword(TestSettings(), refused, "KTR").ok) << refused;
+        const RankingDecodeResult decoded = DecodeRankingPassword(TestSettings(), refused, "KTR");
+        EXPECT_FALSE(decoded.ok) << refused;
+        EXPECT_TRUE(decoded.wrongShape) << refused;
     }
     for (const char* initials : {"KTS", "KT", "RTK", ""}) {
         const RankingDecodeResult decoded =
             DecodeRankingPassword(TestSettings(), password, initials);
         EXPECT_FALSE(decoded.ok) << initials;
+        EXPECT_FALSE(decoded.wrongShape) << initials;
         EXPECT_FALSE(decoded.error.empty());
     }
 }

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "play/RankingSettings.h"
+#include "ranking/RankingSettings.h"
 #include "tests/ranking/RankingTestSettings.h"
 
 namespace {

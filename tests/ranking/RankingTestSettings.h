@@ -1,7 +1,7 @@
 // The settings the ranking tests are written against, read from the test folder's file.
 #pragma once
 
-#include "play/RankingSettings.h"
+#include "ranking/RankingSettings.h"
 
 inline const RankingSettingsLoad& TestSettingsLoad() {
     static const RankingSettingsLoad load = LoadRankingSettings(PIPSQUARE_RANKING_TEST_SETTINGS);

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "play/RankingPassword.h"
-#include "play/RankingSettings.h"
+#include "ranking/RankingPassword.h"
+#include "ranking/RankingSettings.h"
 #include "resources/Names.h"
 
 namespace {
@@ -20,13 +20,6 @@ int Usage() {
                  "  one or two (quote them); their case does not matter.\n"
                  "  FILE defaults to ranking.ini in the current directory.\n";
     return kExitUsage;
-}
-
-// The game's own rule for the initials it keeps.
-std::string HeldInitials(std::string initials) {
-    if (initials.empty()) initials = "1UP";
-    if (initials.size() < 3) initials.append(3 - initials.size(), ' ');
-    return initials;
 }
 
 std::string Describe(const RankingRecord& record) {
@@ -57,7 +50,7 @@ int main(int argc, char** argv) {
         return kExitRefused;
     }
     const RankingDecodeResult decoded =
-        DecodeRankingPassword(load.settings, argv[next + 1], HeldInitials(argv[next]));
+        DecodeRankingPassword(load.settings, argv[next + 1], HeldRankingInitials(argv[next]));
     if (!decoded.ok) {
         std::cerr << "pipsquare-rankcode: " << decoded.error << '\n';
         return kExitRefused;

@@ -1,6 +1,6 @@
 // The Blowfish cipher: its initial P-array and S-boxes computed from the hexadecimal digits of
 // pi, the key schedule, the block rounds and the three chaining modes.
-#include "play/Blowfish.h"
+#include "ranking/Blowfish.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,10 +1,10 @@
 // Building the ranking password from game or course, date, score and initials, and reading
 // one back.
-#include "play/RankingPassword.h"
+#include "ranking/RankingPassword.h"
 
 #include <algorithm>
 
-#include "play/Blowfish.h"
+#include "ranking/Blowfish.h"
 
 namespace {
 
@@ -46,8 +46,9 @@ CBlowfish CipherFor(const RankingSettings& settings, std::string_view initials) 
     return CBlowfish(key.data(), key.size(), BlowfishBlock{});
 }
 
-RankingDecodeResult Refused(std::string error) {
+RankingDecodeResult Refused(std::string error, bool wrongShape = false) {
     RankingDecodeResult result;
+    result.wrongShape = wrongShape;
     result.error = std::move(error);
     return result;
 }
@@ -128,23 +129,29 @@ std::string RankingPassword(const RankingSettings& settings, bool challengeGame,
     return password;
 }
 
+std::string HeldRankingInitials(std::string_view typed) {
+    std::string initials(typed.empty() ? std::string_view("1UP") : typed);
+    if (initials.size() < 3) initials.append(3 - initials.size(), ' ');
+    return initials;
+}
+
 RankingDecodeResult DecodeRankingPassword(const RankingSettings& settings,
                                           std::string_view password, std::string_view initials) {
     if (password.size() != kPasswordLength) {
-        return Refused("a password has 19 characters");
+        return Refused("a password has 19 characters", true);
     }
     BlowfishBlock block{};
     std::size_t digits = 0;
     for (std::size_t i = 0; i < password.size(); ++i) {
         if (i % (kGroupLength + 1) == kGroupLength) {
             if (password[i] != settings.separator) {
-                return Refused(std::string("the groups are joined by \"") + settings.separator +
-                               "\"");
+                return Refused(
+                    std::string("the groups are joined by \"") + settings.separator + "\"", true);
             }
             continue;
         }
         const int value = HexValue(password[i]);
-        if (value < 0) return Refused("a password holds hexadecimal digits only");
+        if (value < 0) return Refused("a password holds hexadecimal digits only", true);
         const std::size_t at = digits / 2;
         block[at] = static_cast<std::uint8_t>((block[at] << 4) | value);
         ++digits;

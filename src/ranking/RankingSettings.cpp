@@ -1,5 +1,5 @@
 // Reading and checking the ranking settings file.
-#include "play/RankingSettings.h"
+#include "ranking/RankingSettings.h"
 
 #include <algorithm>
 #include <fstream>

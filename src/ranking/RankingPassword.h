@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Types.h"
-#include "play/RankingSettings.h"
+#include "ranking/RankingSettings.h"
 
 // What a password tells.
 struct RankingRecord {
@@ -48,8 +48,15 @@ std::string RankingPassword(const RankingSettings& settings, bool challengeGame,
 struct RankingDecodeResult {
     bool ok = false;
     RankingRecord record;
+    // Refused for its form (not four groups of four hexadecimal digits joined by the
+    // separator) rather than for what it deciphers to.
+    bool wrongShape = false;
     std::string error;  // why the password was refused
 };
+
+// The initials the game keeps for what the player typed: "1UP" for none, blanks appended
+// up to three characters. Passwords are made for these.
+std::string HeldRankingInitials(std::string_view typed);
 
 // Reads a password back with the initials it was made for (their case does not matter; the
 // hexadecimal digits may be typed in either case).
