@@ -1,0 +1,103 @@
+// The table of boards, named after the games and courses the game itself names.
+#include "server/Boards.h"
+
+#include <cctype>
+
+#include "resources/Names.h"
+
+namespace {
+
+std::string Slug(std::string_view name) {
+    std::string slug;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u)) {
+            slug += static_cast<char>(std::tolower(u));
+        } else if (!slug.empty() && slug.back() != '-') {
+            slug += '-';
+        }
+    }
+    return slug;
+}
+
+std::vector<BoardInfo> MakeBoards() {
+    std::vector<BoardInfo> boards;
+    for (int course = 0; course < 2; ++course) {
+        const auto& names = course ? kCourseNames : kGameNames;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            BoardInfo board;
+            board.id = static_cast<int>(boards.size());
+            board.course = course != 0;
+            board.index = static_cast<int>(i) + 1;
+            board.name = names[i];
+            board.slug = Slug(names[i]);
+            boards.push_back(board);
+        }
+    }
+    return boards;
+}
+
+}  // namespace
+
+const std::vector<BoardInfo>& AllBoards() {
+    static const std::vector<BoardInfo> boards = MakeBoards();
+    return boards;
+}
+
+const BoardInfo& BoardFor(bool course, int index) {
+    return AllBoards().at(static_cast<std::size_t>((course ? 9 : 0) + index - 1));
+}
+
+const BoardInfo* FindBoard(std::string_view slug) {
+    for (const BoardInfo& board : AllBoards()) {
+        if (board.slug == slug) return &board;
+    }
+    return nullptr;
+}
+
+std::optional<Period> ParsePeriod(std::string_view text) {
+    for (Period period : kPeriods) {
+        if (PeriodName(period) == text) return period;
+    }
+    return std::nullopt;
+}
+
+std::string_view PeriodName(Period period) {
+    switch (period) {
+        case Period::Today:
+            return "today";
+        case Period::Month:
+            return "month";
+        case Period::All:
+            return "all";
+    }
+    return "all";
+}
+
+std::string_view PeriodTitle(Period period) {
+    switch (period) {
+        case Period::Today:
+            return "Today";
+        case Period::Month:
+            return "This month";
+        case Period::All:
+            return "All time";
+    }
+    return "All time";
+}
+
+DayRange RangeOf(Period period, const Day& today) {
+    const int key = DayKey(today);
+    switch (period) {
+        case Period::Today:
+            return {key, key};
+        case Period::Month: {
+            const std::chrono::year_month_day_last last{today.year(),
+                                                        std::chrono::month_day_last{today.month()}};
+            return {key / 100 * 100 + 1, DayKey(Day{last})};
+        }
+        case Period::All:
+            break;
+    }
+    return {0, 99999999};
+}

@@ -1,0 +1,45 @@
+// The ranking boards, one per game and one per course, their names in addresses, and the
+// periods a board is shown for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/Calendar.h"
+
+struct BoardInfo {
+    // 0..8 for the games by gameId, 9..17 for the courses by courseId: the value of the
+    // password's index character.
+    int id = 0;
+    bool course = false;
+    int index = 1;  // the game id or course id, 1..9
+    std::string_view name;
+    std::string slug;  // the name in addresses: "three-peaks", "pipsquare-ex"
+};
+
+// The eighteen boards, games first, in id order.
+const std::vector<BoardInfo>& AllBoards();
+// The board of a game (course false) or a course, index 1..9.
+const BoardInfo& BoardFor(bool course, int index);
+const BoardInfo* FindBoard(std::string_view slug);
+
+enum class Period { Today, Month, All };
+
+inline constexpr Period kPeriods[] = {Period::Today, Period::Month, Period::All};
+
+// "today", "month", "all"; nothing for any other text.
+std::optional<Period> ParsePeriod(std::string_view text);
+std::string_view PeriodName(Period period);
+// "Today", "This month", "All time".
+std::string_view PeriodTitle(Period period);
+
+// The game dates a board shows, as day keys, both ends included.
+struct DayRange {
+    int from = 0;
+    int to = 0;
+    bool Holds(int key) const { return key >= from && key <= to; }
+};
+
+DayRange RangeOf(Period period, const Day& today);

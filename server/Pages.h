@@ -1,0 +1,36 @@
+// The HTML pages of the ranking server: the entry form, its answer, the boards. Every value
+// that comes from a player or the database is escaped.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/Boards.h"
+#include "server/EntryRules.h"
+#include "server/EntryStore.h"
+
+// Text made safe inside HTML elements and quoted attribute values.
+std::string EscapeHtml(std::string_view text);
+
+// The places an accepted entry takes, by period; 0 where its date is outside the period.
+using Places = std::array<int, 3>;
+
+std::string EntryFormPage();
+// The form again, filled with what was typed, under the reason it was refused.
+std::string RefusedPage(const EntryForm& form, std::string_view reason);
+std::string AcceptedPage(const NewEntry& entry, const Places& places);
+
+// One board's leader beside its name on the page of all boards.
+struct BoardSummary {
+    const BoardInfo* board = nullptr;
+    std::vector<BoardRow> leader;  // empty, or the best entry of all time
+};
+std::string BoardsPage(const std::vector<BoardSummary>& boards);
+std::string BoardPage(const BoardInfo& board, Period period, const Day& today,
+                      const std::vector<BoardRow>& rows);
+std::string ErrorPage(int status, std::string_view message);
+
+// The stylesheet the pages share.
+std::string_view StyleSheet();

@@ -1,0 +1,68 @@
+// The ranking server's HTTP side: the entry page, the boards and the JSON interface, with
+// the submission limit and one log line per request.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+
+#include "ranking/RankingSettings.h"
+#include "server/EntryStore.h"
+#include "server/Pages.h"
+#include "server/RateLimiter.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+struct ServiceOptions {
+    int submissionsPerMinute = 20;  // for each client address (IPv6: each /64)
+    int threads = 64;               // requests served at once
+};
+
+inline constexpr std::size_t kMaxBodyBytes = 4096;
+
+class RankingService {
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    RankingService(RankingSettings settings, EntryStore& store, ServiceOptions options,
+                   std::ostream& log, Clock clock = std::chrono::system_clock::now);
+    ~RankingService();
+
+    // Binds the listening socket; port 0 takes a free one. Returns the port, or -1.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop. False when the socket failed.
+    bool Run();
+    void Stop();
+
+    // What a submission came to, for the page and the JSON answer alike.
+    struct Outcome {
+        CheckedEntry checked;
+        Places places{};
+        int retryAfterSeconds = 0;
+    };
+    Outcome Submit(const EntryForm& form, const std::string& address);
+
+private:
+    void Route();
+    void Log(const httplib::Request& request, const httplib::Response& response);
+    void EntryPost(const httplib::Request& request, httplib::Response& response);
+    void ApiEntryPost(const httplib::Request& request, httplib::Response& response);
+    void BoardGet(const httplib::Request& request, httplib::Response& response, bool json);
+    Day Today() const;
+
+    RankingSettings settings_;
+    EntryStore& store_;
+    ServiceOptions options_;
+    std::ostream& log_;
+    std::mutex logMutex_;
+    Clock clock_;
+    RateLimiter limiter_;
+    std::unique_ptr<httplib::Server> http_;
+};

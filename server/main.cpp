@@ -1,0 +1,87 @@
+// pipsquare-ranking: the ranking server. It takes the passwords the game shows at the end of a
+// ranked game, decodes them with the game's own settings and code, and keeps the boards.
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <iostream>
+#include <thread>
+
+#include "ranking/RankingSettings.h"
+#include "server/EntryStore.h"
+#include "server/RankingService.h"
+#include "server/ServerOptions.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+std::string UrlHost(const std::string& host) {
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ParsedOptions parsed =
+        ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok) {
+        std::cerr << "pipsquare-ranking: " << parsed.error << '\n' << kServerUsage;
+        return kExitUsage;
+    }
+    if (parsed.help) {
+        std::cout << kServerUsage;
+        return 0;
+    }
+    const ServerOptions& options = parsed.options;
+
+    const RankingSettingsLoad settings = LoadRankingSettings(options.settings);
+    if (!settings.available) {
+        std::cerr << "pipsquare-ranking: " << settings.reason << '\n';
+        return kExitFailure;
+    }
+
+    // SIGINT and SIGTERM are taken by one thread that stops the server; every other thread
+    // inherits the blocked set.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<EntryStore> store;
+    try {
+        store = OpenEntryStore(options.database, std::min(options.threads, 32));
+    } catch (const StoreError& error) {
+        std::cerr << "pipsquare-ranking: " << error.what() << '\n';
+        return kExitFailure;
+    }
+
+    ServiceOptions serviceOptions;
+    serviceOptions.submissionsPerMinute = options.submissionsPerMinute;
+    serviceOptions.threads = options.threads;
+    RankingService service(settings.settings, *store, serviceOptions, std::cout);
+    const int port = service.Bind(options.host, options.port);
+    if (port < 0) {
+        std::cerr << "pipsquare-ranking: cannot listen on " << options.host << ':' << options.port
+                  << '\n';
+        return kExitFailure;
+    }
+    std::cout << "pipsquare-ranking: listening on http://" << UrlHost(options.host) << ':' << port
+              << "/entry with " << store->Describe() << " (schema " << EntryStore::kSchemaVersion
+              << "), settings " << options.settings << std::endl;
+
+    std::thread stopper([&service, stopSignals] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        service.Stop();
+    });
+    const bool served = service.Run();
+    // Run also ends when listening fails; wake the stopper so it can be joined.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    std::cout << "pipsquare-ranking: stopped" << std::endl;
+    return served ? 0 : kExitFailure;
+}

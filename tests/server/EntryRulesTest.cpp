@@ -1,0 +1,315 @@
+// The entry rules as tables of cases, on passwords made by the game's own dialog for chosen
+// dates, scores, games, courses and initials; and the small pieces the server is built of.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "server/Boards.h"
+#include "server/EntryRules.h"
+#include "server/Pages.h"
+#include "server/PostgresStore.h"
+#include "server/RateLimiter.h"
+#include "server/ServerOptions.h"
+#include "tests/ranking/RankingTestSettings.h"
+#include "tests/server/GamePasswords.h"
+
+namespace {
+
+// Today, for every case: 5 March 2026, day 20517 since 1970.
+constexpr std::int64_t kToday = 20517;
+const Day kTodayDay =
+    DayOf(std::chrono::system_clock::time_point(std::chrono::seconds(NoonOfDay(kToday))));
+
+struct RuleCase {
+    const char* what;
+    // The game: initials it was played with, days from today, course or game, id, score.
+    const char* playedAs;
+    int daysFromToday;
+    bool course;
+    int index;
+    int score;
+    // What the player types: initials, and how the password is typed.
+    const char* typedInitials;
+    enum class Typed { AsShown, LowerCase, Blanks, CutShort, DashSeparator, NotHex, Empty } typed;
+    const char* name;
+    // What comes of it.
+    Refusal refusal;
+    const char* board;  // when accepted
+    int storedScore;
+    const char* storedInitials;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+std::string Typed(std::string password, RuleCase::Typed typed) {
+    switch (typed) {
+        case RuleCase::Typed::AsShown:
+            break;
+        case RuleCase::Typed::LowerCase:
+            for (char& c : password) c = static_cast<char>(std::tolower(c));
+            break;
+        case RuleCase::Typed::Blanks:
+            password = "  " + password + " \n";
+            break;
+        case RuleCase::Typed::CutShort:
+            password.pop_back();
+            break;
+        case RuleCase::Typed::DashSeparator:
+            password[4] = '-';
+            break;  // the tests' is "."
+        case RuleCase::Typed::NotHex:
+            password[0] = 'G';
+            break;
+        case RuleCase::Typed::Empty:
+            password.clear();
+            break;
+    }
+    return password;
+}
+
+class EntryRules : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(EntryRules, TakeOrRefuseWithAReason) {
+    const RuleCase& c = GetParam();
+    const std::string shown = GamePassword(TestSettingsLoad(), NoonOfDay(kToday + c.daysFromToday),
+                                           c.course, c.index, c.score, c.playedAs);
+    ASSERT_EQ(shown.size(), 19u) << shown;
+    EntryForm form{c.typedInitials, Typed(shown, c.typed), c.name};
+    const CheckedEntry checked = CheckEntry(TestSettings(), form, kTodayDay);
+
+    EXPECT_EQ(checked.refusal, c.refusal) << checked.reason;
+    if (c.refusal != Refusal::None) {
+        EXPECT_FALSE(checked.reason.empty());
+        return;
+    }
+    const BoardInfo& board = AllBoards().at(static_cast<std::size_t>(checked.entry.board));
+    EXPECT_EQ(board.slug, c.board);
+    EXPECT_EQ(checked.entry.score, c.storedScore);
+    EXPECT_EQ(checked.entry.initials, c.storedInitials);
+    EXPECT_EQ(checked.entry.day, DayKey(AddDays(kTodayDay, c.daysFromToday)));
+}
+
+using T = RuleCase::Typed;
+const std::string kLongName(25, 'n');
+const std::string kLongField(300, 'A');
+
+INSTANTIATE_TEST_SUITE_P(
+    PasswordsOfTheGame, EntryRules,
+    testing::Values(
+        // What is taken.
+        RuleCase{"a game of today", "KTR", 0, false, 1, 12345, "KTR", T::AsShown, "Kit",
+                 Refusal::None, "three-peaks", 12300, "KTR"},
+        RuleCase{"initials typed in another case", "kTr", 0, false, 4, 2000, "ktr", T::AsShown, "",
+                 Refusal::None, "5x5-poker", 2000, "KTR"},
+        RuleCase{"hexadecimal digits in lower case", "ABC", -1, false, 9, 49, "abc", T::LowerCase,
+                 "", Refusal::None, "memory-deck", 0, "ABC"},
+        RuleCase{"surrounding blanks", "ABC", 0, false, 2, 500, "ABC", T::Blanks, "  Ann  ",
+                 Refusal::None, "5-on-3", 500, "ABC"},
+        RuleCase{"a course seven days ago, across the month", "Q9!", -7, true, 2, 57300, "q9!",
+                 T::AsShown, "", Refusal::None, "pipsquare-ex", 57300, "Q9!"},
+        RuleCase{"the last course, a day ahead", "ZZZ", 1, true, 9, 499999, "ZZZ", T::AsShown, "",
+                 Refusal::None, "random", 499950, "ZZZ"},
+        RuleCase{"two initials keep their blank", "AB ", 0, false, 6, 800, "AB", T::AsShown, "",
+                 Refusal::None, "three-peaks-ex", 800, "AB "},
+        RuleCase{"none typed in the game is 1UP", "1UP", 0, true, 1, 900, "", T::AsShown, "",
+                 Refusal::None, "pipsquare-3", 900, "1UP"},
+        RuleCase{"a name of 24 characters", "KTR", 0, false, 3, 150, "KTR", T::AsShown,
+                 "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                 "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                 "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+                 Refusal::None, "21", 150, "KTR"},
+        // The password's shape.
+        RuleCase{"one digit short", "KTR", 0, false, 1, 100, "KTR", T::CutShort, "", Refusal::Shape,
+                 "", 0, ""},
+        RuleCase{"another separator than the settings'", "KTR", 0, false, 1, 100, "KTR",
+                 T::DashSeparator, "", Refusal::Shape, "", 0, ""},
+        RuleCase{"not hexadecimal", "KTR", 0, false, 1, 100, "KTR", T::NotHex, "", Refusal::Shape,
+                 "", 0, ""},
+        RuleCase{"nothing typed", "KTR", 0, false, 1, 100, "KTR", T::Empty, "", Refusal::Shape, "",
+                 0, ""},
+        // Other initials than the game's.
+        RuleCase{"one initial changed", "KTR", 0, false, 1, 100, "KTS", T::AsShown, "",
+                 Refusal::Decode, "", 0, ""},
+        RuleCase{"initials in another order", "KTR", 0, false, 1, 100, "RTK", T::AsShown, "",
+                 Refusal::Decode, "", 0, ""},
+        RuleCase{"initials left out", "KTR", 0, false, 1, 100, "", T::AsShown, "", Refusal::Decode,
+                 "", 0, ""},
+        // The date.
+        RuleCase{"two days ahead", "KTR", 2, false, 1, 100, "KTR", T::AsShown, "", Refusal::Future,
+                 "", 0, ""},
+        RuleCase{"a year ahead", "KTR", 365, false, 1, 100, "KTR", T::AsShown, "", Refusal::Future,
+                 "", 0, ""},
+        RuleCase{"eight days ago", "KTR", -8, false, 1, 100, "KTR", T::AsShown, "", Refusal::TooOld,
+                 "", 0, ""},
+        RuleCase{"years ago", "KTR", -3000, true, 5, 100, "KTR", T::AsShown, "", Refusal::TooOld,
+                 "", 0, ""},
+        // The fields of the form.
+        RuleCase{"four initials", "KTR", 0, false, 1, 100, "KTRS", T::AsShown, "",
+                 Refusal::Initials, "", 0, ""},
+        RuleCase{"initials beyond ASCII", "KTR", 0, false, 1, 100, "K\xc3\xa9", T::AsShown, "",
+                 Refusal::Initials, "", 0, ""},
+        RuleCase{"a name of 25 characters", "KTR", 0, false, 1, 100, "KTR", T::AsShown,
+                 kLongName.c_str(), Refusal::Name, "", 0, ""},
+        RuleCase{"a control character in the name", "KTR", 0, false, 1, 100, "KTR", T::AsShown,
+                 "Kit\x1b[31m", Refusal::Name, "", 0, ""},
+        RuleCase{"a name that is not UTF-8", "KTR", 0, false, 1, 100, "KTR", T::AsShown, "Kit\xff",
+                 Refusal::Name, "", 0, ""},
+        RuleCase{"a field far too long", "KTR", 0, false, 1, 100, "KTR", T::AsShown,
+                 kLongField.c_str(), Refusal::TooLarge, "", 0, ""}));
+
+TEST(EntryRules, AReasonNamesTheSettingsSeparatorAndTheDate) {
+    const std::string shown =
+        GamePassword(TestSettingsLoad(), NoonOfDay(kToday - 8), false, 1, 100, "KTR");
+    EXPECT_NE(CheckEntry(TestSettings(), {"KTR", shown.substr(1), ""}, kTodayDay)
+                  .reason.find("joined by \".\""),
+              std::string::npos);
+    EXPECT_NE(CheckEntry(TestSettings(), {"KTR", shown, ""}, kTodayDay).reason.find("2026-02-25"),
+              std::string::npos);
+}
+
+TEST(EntryRules, TheLogKeepsTheFirstGroupOnly) {
+    EXPECT_EQ(PasswordFirstGroup(" d9b0.428C.4A0F.F274"), "D9B0");
+    EXPECT_EQ(PasswordFirstGroup("D9"), "D9");
+    EXPECT_EQ(PasswordFirstGroup("<script>"), "");
+}
+
+struct StatusCase {
+    Refusal refusal;
+    int status;
+    const char* code;
+};
+
+TEST(EntryRules, EachRefusalHasAStatusAndACode) {
+    const StatusCase cases[] = {
+        {Refusal::None, 201, "accepted"},
+        {Refusal::Shape, 400, "password-shape"},
+        {Refusal::Initials, 400, "initials"},
+        {Refusal::Name, 400, "name"},
+        {Refusal::Decode, 422, "password-initials"},
+        {Refusal::Future, 422, "date-future"},
+        {Refusal::TooOld, 422, "date-too-old"},
+        {Refusal::Duplicate, 409, "duplicate"},
+        {Refusal::TooMany, 429, "too-many"},
+        {Refusal::TooLarge, 413, "too-large"},
+    };
+    for (const StatusCase& c : cases) {
+        EXPECT_EQ(RefusalStatus(c.refusal), c.status) << c.code;
+        EXPECT_EQ(RefusalCode(c.refusal), c.code);
+    }
+}
+
+TEST(Boards, OneForEachGameAndCourseByItsName) {
+    ASSERT_EQ(AllBoards().size(), 18u);
+    for (std::size_t i = 0; i < AllBoards().size(); ++i) {
+        const BoardInfo& board = AllBoards()[i];
+        EXPECT_EQ(board.id, static_cast<int>(i));
+        EXPECT_EQ(FindBoard(board.slug), &board) << board.slug;
+        EXPECT_EQ(&BoardFor(board.course, board.index), &board);
+    }
+    EXPECT_EQ(BoardFor(false, 1).slug, "three-peaks");
+    EXPECT_EQ(BoardFor(false, 4).slug, "5x5-poker");
+    EXPECT_EQ(BoardFor(false, 7).slug, "5-on-3-ex");
+    EXPECT_EQ(BoardFor(true, 7).slug, "for-fun-ii");
+    EXPECT_EQ(BoardFor(true, 9).name, "Random");
+    EXPECT_EQ(FindBoard("Three-Peaks"), nullptr);
+}
+
+TEST(Boards, PeriodsCoverTodayTheMonthOrEverything) {
+    const Day leapDay{std::chrono::year{2028}, std::chrono::February, std::chrono::day{29}};
+    EXPECT_EQ(RangeOf(Period::Today, leapDay).from, 20280229);
+    EXPECT_EQ(RangeOf(Period::Today, leapDay).to, 20280229);
+    EXPECT_EQ(RangeOf(Period::Month, leapDay).from, 20280201);
+    EXPECT_EQ(RangeOf(Period::Month, leapDay).to, 20280229);
+    EXPECT_TRUE(RangeOf(Period::All, leapDay).Holds(20040101));
+    EXPECT_EQ(ParsePeriod("month"), Period::Month);
+    EXPECT_EQ(ParsePeriod("week"), std::nullopt);
+}
+
+TEST(Pages, EveryMarkOfHtmlIsEscaped) {
+    EXPECT_EQ(EscapeHtml("<b>\"Kit\" & 'Ann'</b>"),
+              "&lt;b&gt;&quot;Kit&quot; &amp; &#39;Ann&#39;&lt;/b&gt;");
+    NewEntry entry;
+    entry.board = 0;
+    entry.day = 20260305;
+    entry.score = 100;
+    entry.initials = "<I>";
+    entry.name = "<script>alert(1)</script>";
+    const std::string page = AcceptedPage(entry, {1, 1, 1});
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_EQ(page.find("<I>"), std::string::npos);
+    EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    const std::string refused = RefusedPage({"\"><", "\"><i>", "x"}, "<reason>");
+    EXPECT_EQ(refused.find("\"><i>"), std::string::npos);
+    EXPECT_EQ(refused.find("<reason>"), std::string::npos);
+}
+
+TEST(RateLimiter, AMinutesAllowanceRefillsEvenly) {
+    RateLimiter limiter(3);
+    const auto start = RateLimiter::Clock::now();
+    int retry = 0;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.Allow("10.0.0.1", start, retry)) << i;
+    EXPECT_FALSE(limiter.Allow("10.0.0.1", start, retry));
+    EXPECT_EQ(retry, 20);
+    EXPECT_TRUE(limiter.Allow("10.0.0.2", start, retry)) << "another address";
+    EXPECT_FALSE(limiter.Allow("10.0.0.1", start + std::chrono::seconds(19), retry));
+    EXPECT_EQ(retry, 1);
+    EXPECT_TRUE(limiter.Allow("10.0.0.1", start + std::chrono::seconds(20), retry));
+}
+
+TEST(RateLimiter, IPv6ClientsCountByTheirNetwork) {
+    EXPECT_EQ(RateLimiter::ClientKey("2001:db8:1:2:aaaa::1"),
+              RateLimiter::ClientKey("2001:db8:1:2:bbbb::2"));
+    EXPECT_NE(RateLimiter::ClientKey("2001:db8:1:2::1"), RateLimiter::ClientKey("2001:db8:1:3::1"));
+    EXPECT_EQ(RateLimiter::ClientKey("::ffff:192.0.2.7"), "192.0.2.7");
+    EXPECT_EQ(RateLimiter::ClientKey("192.0.2.7"), "192.0.2.7");
+}
+
+struct OptionsCase {
+    std::vector<std::string> arguments;
+    bool ok;
+    const char* host;
+    int port;
+    const char* database;
+};
+
+TEST(ServerOptions, TheCommandLine) {
+    const OptionsCase cases[] = {
+        {{}, true, "127.0.0.1", 8080, "sqlite:ranking.db"},
+        {{"--listen", "0.0.0.0:80", "--database", "postgresql:///r"},
+         true,
+         "0.0.0.0",
+         80,
+         "postgresql:///r"},
+        {{"--listen", "[::1]:0"}, true, "::1", 0, "sqlite:ranking.db"},
+        {{"--listen", "8080"}, false, "", 0, ""},
+        {{"--listen", "::1:8080"}, false, "", 0, ""},
+        {{"--listen", "localhost:70000"}, false, "", 0, ""},
+        {{"--database"}, false, "", 0, ""},
+        {{"--port", "80"}, false, "", 0, ""},
+        {{"--threads", "0"}, false, "", 0, ""},
+    };
+    for (const OptionsCase& c : cases) {
+        const ParsedOptions parsed = ParseServerOptions(c.arguments);
+        ASSERT_EQ(parsed.ok, c.ok) << testing::PrintToString(c.arguments) << parsed.error;
+        if (!c.ok) {
+            EXPECT_FALSE(parsed.error.empty());
+            continue;
+        }
+        EXPECT_EQ(parsed.options.host, c.host);
+        EXPECT_EQ(parsed.options.port, c.port);
+        EXPECT_EQ(parsed.options.database, c.database);
+    }
+}
+
+TEST(PostgresStore, AnAddressIsShownWithoutItsPassword) {
+    EXPECT_EQ(WithoutPassword("postgresql://rank:s3cret@db.example/ranking"),
+              "postgresql://rank:***@db.example/ranking");
+    EXPECT_EQ(WithoutPassword("postgresql:///ranking?host=/run/pg&password=s3cret&user=r"),
+              "postgresql:///ranking?host=/run/pg&password=***&user=r");
+    EXPECT_EQ(WithoutPassword("postgresql://rank@db/ranking"), "postgresql://rank@db/ranking");
+}
+
+}  // namespace
