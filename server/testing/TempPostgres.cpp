@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -77,12 +78,15 @@ std::string TempPostgres::CreateDatabase(const std::string& name) {
     if (PQstatus(connection) != CONNECTION_OK) {
         error = PQerrorMessage(connection);
     } else {
-        // The name is the caller's own word of letters, digits and underscores.
+        // The name goes into the statement as it is: small letters, digits and underscores,
+        // within PostgreSQL's 63 characters.
         for (char c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') {
-                error = "database names here are letters, digits and underscores";
+            if (!std::islower(static_cast<unsigned char>(c)) &&
+                !std::isdigit(static_cast<unsigned char>(c)) && c != '_') {
+                error = "database names here are small letters, digits and underscores";
             }
         }
+        if (name.empty() || name.size() > 63) error = "database names here are 1 to 63 long";
         if (error.empty()) {
             PGresult* result = PQexec(connection, ("CREATE DATABASE " + name).c_str());
             if (PQresultStatus(result) != PGRES_COMMAND_OK) error = PQerrorMessage(connection);
