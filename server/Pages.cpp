@@ -187,6 +187,7 @@ dl.accepted{display:grid;grid-template-columns:max-content 1fr;gap:.3em 1em}
 dl.accepted dt{color:#c9d8c9}
 dl.accepted dd{margin:0;font-weight:bold}
 table{border-collapse:collapse;width:100%}
+table.boards{table-layout:fixed}
 th,td{text-align:left;padding:.3em .6em;border-bottom:1px solid #2f6b44}
 td.score,td.place{text-align:right;font-variant-numeric:tabular-nums}
 td.periods a{margin-right:.8em}
