@@ -40,6 +40,7 @@ struct DayRange {
     int from = 0;
     int to = 0;
     bool Holds(int key) const { return key >= from && key <= to; }
+    bool Everything() const { return from <= 0 && to >= 99999999; }
 };
 
 DayRange RangeOf(Period period, const Day& today);

@@ -44,6 +44,13 @@ constexpr Prepared kBoard = {
     "SELECT initials, name, score, game_day FROM entries"
     " WHERE board = $1 AND game_day BETWEEN $2 AND $3 ORDER BY score DESC, id LIMIT $4",
     4};
+// The same for all time, where an index in score order answers without the dates.
+constexpr Prepared kBoardAll = {"board_all",
+                                "SELECT initials, name, score, game_day FROM entries"
+                                " WHERE board = $1 ORDER BY score DESC, id LIMIT $2",
+                                2};
+constexpr Prepared kPlaceAll = {"place_all",
+                                "SELECT COUNT(*) FROM entries WHERE board = $1 AND score > $2", 2};
 constexpr Prepared kPlace = {
     "place",
     "SELECT COUNT(*) FROM entries WHERE board = $1 AND game_day BETWEEN $2 AND $3 AND score > $4",
@@ -113,7 +120,7 @@ struct PostgresStore::Connection {
             PQsetNoticeProcessor(
                 pg, [](void*, const char*) {}, nullptr);
             if (migrate) Migrate(pg);
-            for (const Prepared& statement : {kAdd, kBoard, kPlace}) {
+            for (const Prepared& statement : {kAdd, kBoard, kPlace, kBoardAll, kPlaceAll}) {
                 Check(pg,
                       PQprepare(pg, statement.name, statement.sql, statement.parameters, nullptr));
             }
@@ -176,17 +183,15 @@ AddOutcome PostgresStore::Add(const NewEntry& entry) {
 
 std::vector<BoardRow> PostgresStore::Board(int board, DayRange range, int limit) {
     auto connection = pool_.Acquire();
-    const Result result = RunOn(connection, kBoard,
-                                {std::to_string(board),
-                                 std::to_string(range.from),
-                                 std::to_string(range.to),
-                                 std::to_string(limit),
-                                 {},
-                                 {}});
+    const std::string a = std::to_string(board), from = std::to_string(range.from),
+                      to = std::to_string(range.to), count = std::to_string(limit);
+    const Result result = range.Everything()
+                              ? RunOn(connection, kBoardAll, {a, count, {}, {}, {}, {}})
+                              : RunOn(connection, kBoard, {a, from, to, count, {}, {}});
     std::vector<BoardRow> rows;
-    const int count = PQntuples(result.get());
-    rows.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    const int found = PQntuples(result.get());
+    rows.reserve(static_cast<std::size_t>(found));
+    for (int i = 0; i < found; ++i) {
         BoardRow row;
         row.initials = PQgetvalue(result.get(), i, 0);
         row.name = PQgetvalue(result.get(), i, 1);
@@ -200,13 +205,11 @@ std::vector<BoardRow> PostgresStore::Board(int board, DayRange range, int limit)
 
 int PostgresStore::Place(int board, DayRange range, int score) {
     auto connection = pool_.Acquire();
-    const Result result = RunOn(connection, kPlace,
-                                {std::to_string(board),
-                                 std::to_string(range.from),
-                                 std::to_string(range.to),
-                                 std::to_string(score),
-                                 {},
-                                 {}});
+    const std::string a = std::to_string(board), from = std::to_string(range.from),
+                      to = std::to_string(range.to), value = std::to_string(score);
+    const Result result = range.Everything()
+                              ? RunOn(connection, kPlaceAll, {a, value, {}, {}, {}, {}})
+                              : RunOn(connection, kPlace, {a, from, to, value, {}, {}});
     return std::atoi(PQgetvalue(result.get(), 0, 0)) + 1;
 }
 

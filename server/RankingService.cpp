@@ -3,9 +3,20 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
+
+#include "ranking/RankingPassword.h"
+
+// cpp-httplib listens with a queue of 5 connections, too few for a crowd arriving at once:
+// the rest are dropped and come back after a second. Listening again widens it.
+class HttpServer : public httplib::Server {
+public:
+    void WidenListenQueue() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 namespace {
 
@@ -84,14 +95,14 @@ Json BoardJson(const BoardInfo& board) {
 }  // namespace
 
 RankingService::RankingService(RankingSettings settings, EntryStore& store, ServiceOptions options,
-                               std::ostream& log, Clock clock)
+                               LogSink log, Clock clock)
     : settings_(std::move(settings)),
       store_(store),
       options_(options),
-      log_(log),
+      log_(std::move(log)),
       clock_(std::move(clock)),
       limiter_(options.submissionsPerMinute),
-      http_(std::make_unique<httplib::Server>()) {
+      http_(std::make_unique<HttpServer>()) {
     const auto threads = static_cast<std::size_t>(options_.threads);
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(kMaxBodyBytes);
@@ -100,6 +111,8 @@ RankingService::RankingService(RankingSettings settings, EntryStore& store, Serv
     http_->set_read_timeout(5);
     http_->set_write_timeout(5);
     http_->set_tcp_nodelay(true);
+    // The cipher makes its tables at its first use: before the first request, not in it.
+    RankingPassword(settings_, false, 1, UtcDate{}, 0, "AAA");
     http_->set_default_headers({{"X-Content-Type-Options", "nosniff"},
                                 {"Referrer-Policy", "no-referrer"},
                                 {"Cache-Control", "no-store"}});
@@ -109,8 +122,10 @@ RankingService::RankingService(RankingSettings settings, EntryStore& store, Serv
 RankingService::~RankingService() = default;
 
 int RankingService::Bind(const std::string& host, int port) {
-    if (port == 0) return http_->bind_to_any_port(host);
-    return http_->bind_to_port(host, port) ? port : -1;
+    const int bound =
+        port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
+    if (bound > 0) http_->WidenListenQueue();
+    return bound;
 }
 
 bool RankingService::Run() {
@@ -146,6 +161,7 @@ RankingService::Outcome RankingService::Submit(const EntryForm& form, const std:
         outcome.checked.reason = DuplicateReason();
         return outcome;
     }
+    cache_.Changed(entry.board);
     for (Period period : kPeriods) {
         const DayRange range = RangeOf(period, today);
         outcome.places[static_cast<std::size_t>(period)] =
@@ -190,10 +206,7 @@ void RankingService::Route() {
             what = error.what();
         } catch (...) {
         }
-        {
-            std::lock_guard lock(logMutex_);
-            log_ << "error: " << ForLog(what) << '\n' << std::flush;
-        }
+        log_("error: " + ForLog(what) + '\n');
         const std::string message =
             "The ranking database is not available just now: try again in a moment.";
         if (request.path.starts_with("/api/")) {
@@ -217,9 +230,13 @@ void RankingService::Route() {
     });
     http.Get("/boards", [this](const httplib::Request&, httplib::Response& response) {
         std::vector<BoardSummary> boards;
-        const DayRange all = RangeOf(Period::All, Today());
+        const Day today = Today();
         for (const BoardInfo& board : AllBoards()) {
-            boards.push_back({&board, store_.Board(board.id, all, 1)});
+            const auto copy = BoardOf(board, Period::All, today);
+            boards.push_back(
+                {&board,
+                 {copy->rows.begin(),
+                  copy->rows.begin() + std::min<std::ptrdiff_t>(1, std::ssize(copy->rows))}});
         }
         SendHtml(response, 200, BoardsPage(boards));
     });
@@ -327,26 +344,44 @@ void RankingService::BoardGet(const httplib::Request& request, httplib::Response
         return;
     }
     const Day today = Today();
-    const DayRange range = RangeOf(*period, today);
-    const std::vector<BoardRow> rows = store_.Board(board->id, range, 100);
-    if (!json) {
-        SendHtml(response, 200, BoardPage(*board, *period, today, rows));
-        return;
+    const std::shared_ptr<const CachedBoard> copy = BoardOf(*board, *period, today);
+    if (json) {
+        response.status = 200;
+        response.set_content(copy->json, "application/json; charset=utf-8");
+    } else {
+        SendHtml(response, 200, BoardPage(*board, *period, today, copy->rows));
     }
+}
+
+std::shared_ptr<const CachedBoard> RankingService::BoardOf(const BoardInfo& board, Period period,
+                                                           const Day& today) {
+    const int day = DayKey(today);
+    if (auto copy = cache_.Find(board.id, period, day, std::chrono::steady_clock::now())) {
+        return copy;
+    }
+    auto copy = std::make_shared<CachedBoard>();
+    copy->version = cache_.Version(board.id);
+    copy->day = day;
+    copy->read = std::chrono::steady_clock::now();
+    const DayRange range = RangeOf(period, today);
+    copy->rows = store_.Board(board.id, range, 100);
+
     Json entries = Json::array();
-    for (const BoardRow& row : rows) {
+    for (const BoardRow& row : copy->rows) {
         entries.push_back({{"place", row.place},
                            {"initials", row.initials},
                            {"name", row.name},
                            {"score", row.score},
                            {"date", DayKeyText(row.day)}});
     }
-    Json answer = BoardJson(*board);
-    answer["period"] = PeriodName(*period);
-    answer["from"] = *period == Period::All ? Json(nullptr) : Json(DayKeyText(range.from));
-    answer["to"] = *period == Period::All ? Json(nullptr) : Json(DayKeyText(range.to));
+    Json answer = BoardJson(board);
+    answer["period"] = PeriodName(period);
+    answer["from"] = period == Period::All ? Json(nullptr) : Json(DayKeyText(range.from));
+    answer["to"] = period == Period::All ? Json(nullptr) : Json(DayKeyText(range.to));
     answer["entries"] = std::move(entries);
-    SendJson(response, 200, answer);
+    copy->json = DumpJson(answer);
+    cache_.Keep(board.id, period, copy);
+    return copy;
 }
 
 void RankingService::Log(const httplib::Request& request, const httplib::Response& response) {
@@ -364,6 +399,5 @@ void RankingService::Log(const httplib::Request& request, const httplib::Respons
     if (note.passwordGiven) line += " password=" + note.passwordGroup + "...";
     note = RequestNote{};
     line += '\n';
-    std::lock_guard lock(logMutex_);
-    log_ << line << std::flush;
+    log_(line);
 }

@@ -6,19 +6,19 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <ostream>
 #include <string>
 
 #include "ranking/RankingSettings.h"
+#include "server/BoardCache.h"
 #include "server/EntryStore.h"
 #include "server/Pages.h"
 #include "server/RateLimiter.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
+class HttpServer;
 
 struct ServiceOptions {
     int submissionsPerMinute = 20;  // for each client address (IPv6: each /64)
@@ -30,9 +30,11 @@ inline constexpr std::size_t kMaxBodyBytes = 4096;
 class RankingService {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
+    // Takes one whole line of the log at a time, from any thread.
+    using LogSink = std::function<void(const std::string& line)>;
 
-    RankingService(RankingSettings settings, EntryStore& store, ServiceOptions options,
-                   std::ostream& log, Clock clock = std::chrono::system_clock::now);
+    RankingService(RankingSettings settings, EntryStore& store, ServiceOptions options, LogSink log,
+                   Clock clock = std::chrono::system_clock::now);
     ~RankingService();
 
     // Binds the listening socket; port 0 takes a free one. Returns the port, or -1.
@@ -56,13 +58,16 @@ private:
     void ApiEntryPost(const httplib::Request& request, httplib::Response& response);
     void BoardGet(const httplib::Request& request, httplib::Response& response, bool json);
     Day Today() const;
+    // A board's best 100 for a period, from the cache when it is fresh.
+    std::shared_ptr<const CachedBoard> BoardOf(const BoardInfo& board, Period period,
+                                               const Day& today);
 
     RankingSettings settings_;
     EntryStore& store_;
     ServiceOptions options_;
-    std::ostream& log_;
-    std::mutex logMutex_;
+    LogSink log_;
     Clock clock_;
     RateLimiter limiter_;
-    std::unique_ptr<httplib::Server> http_;
+    BoardCache cache_;
+    std::unique_ptr<HttpServer> http_;
 };

@@ -29,6 +29,10 @@ constexpr const char* kAdd =
 constexpr const char* kBoard =
     "SELECT initials, name, score, game_day FROM entries"
     " WHERE board = ?1 AND game_day BETWEEN ?2 AND ?3 ORDER BY score DESC, id LIMIT ?4";
+constexpr const char* kBoardAll =
+    "SELECT initials, name, score, game_day FROM entries"
+    " WHERE board = ?1 ORDER BY score DESC, id LIMIT ?2";
+constexpr const char* kPlaceAll = "SELECT COUNT(*) FROM entries WHERE board = ?1 AND score > ?2";
 constexpr const char* kPlace =
     "SELECT COUNT(*) FROM entries WHERE board = ?1 AND game_day BETWEEN ?2 AND ?3 AND score > ?4";
 
@@ -147,20 +151,23 @@ struct SqliteStore::Connection {
             add.emplace(db, kAdd);
             board.emplace(db, kBoard);
             place.emplace(db, kPlace);
+            boardAll.emplace(db, kBoardAll);
+            placeAll.emplace(db, kPlaceAll);
         } catch (...) {
-            add.reset();
-            board.reset();
-            place.reset();
-            sqlite3_close(db);
+            Finalise();
             throw;
         }
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-    ~Connection() {
+    ~Connection() { Finalise(); }
+
+    void Finalise() {
         add.reset();
         board.reset();
         place.reset();
+        boardAll.reset();
+        placeAll.reset();
         sqlite3_close(db);
     }
 
@@ -168,6 +175,9 @@ struct SqliteStore::Connection {
     std::optional<Statement> add;
     std::optional<Statement> board;
     std::optional<Statement> place;
+    // The same for all time, where an index in score order answers without the dates.
+    std::optional<Statement> boardAll;
+    std::optional<Statement> placeAll;
 };
 
 SqliteStore::SqliteStore(std::string path, int connections)
@@ -197,8 +207,10 @@ AddOutcome SqliteStore::Add(const NewEntry& entry) {
 
 std::vector<BoardRow> SqliteStore::Board(int board, DayRange range, int limit) {
     auto connection = pool_.Acquire();
-    Statement& query = *connection->board;
-    query.Reset().Bind(board).Bind(range.from).Bind(range.to).Bind(limit);
+    Statement& query = range.Everything() ? *connection->boardAll : *connection->board;
+    query.Reset().Bind(board);
+    if (!range.Everything()) query.Bind(range.from).Bind(range.to);
+    query.Bind(limit);
     std::vector<BoardRow> rows;
     while (query.Step()) {
         BoardRow row;
@@ -217,8 +229,10 @@ std::vector<BoardRow> SqliteStore::Board(int board, DayRange range, int limit) {
 
 int SqliteStore::Place(int board, DayRange range, int score) {
     auto connection = pool_.Acquire();
-    Statement& query = *connection->place;
-    query.Reset().Bind(board).Bind(range.from).Bind(range.to).Bind(score);
+    Statement& query = range.Everything() ? *connection->placeAll : *connection->place;
+    query.Reset().Bind(board);
+    if (!range.Everything()) query.Bind(range.from).Bind(range.to);
+    query.Bind(score);
     const int higher = query.Step() ? query.Int(0) : 0;
     query.Reset();
     return higher + 1;

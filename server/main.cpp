@@ -2,6 +2,9 @@
 // ranked game, decodes them with the game's own settings and code, and keeps the boards.
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <iostream>
@@ -62,7 +65,16 @@ int main(int argc, char** argv) {
     ServiceOptions serviceOptions;
     serviceOptions.submissionsPerMinute = options.submissionsPerMinute;
     serviceOptions.threads = options.threads;
-    RankingService service(settings.settings, *store, serviceOptions, std::cout);
+    // Each line goes out in one write, which the system keeps whole among the threads'.
+    std::cout.flush();
+    const auto writeLine = [](const std::string& line) {
+        for (std::size_t done = 0; done < line.size();) {
+            const ssize_t wrote = write(STDOUT_FILENO, line.data() + done, line.size() - done);
+            if (wrote <= 0 && errno != EINTR) return;
+            if (wrote > 0) done += static_cast<std::size_t>(wrote);
+        }
+    };
+    RankingService service(settings.settings, *store, serviceOptions, writeLine);
     const int port = service.Bind(options.host, options.port);
     if (port < 0) {
         std::cerr << "pipsquare-ranking: cannot listen on " << options.host << ':' << options.port

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -27,33 +29,44 @@ int StatusOf(int status) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::string& program, std::vector<std::string> arguments) {
+ServerProcess::ServerProcess(const std::string& program, std::vector<std::string> arguments,
+                             const std::string& logFile)
+    : logFile_(logFile) {
     arguments.insert(arguments.begin(), program);
     arguments.push_back("--listen");
     arguments.push_back("127.0.0.1:0");
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    int pipeFds[2] = {-1, -1};
+    int outputFd = -1;
+    if (logFile_.empty()) {
+        if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        outputFd = pipeFds[1];
+    } else {
+        outputFd = open(logFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (outputFd < 0) throw std::runtime_error("cannot write " + logFile_);
+    }
     std::vector<char*> argv = Argv(arguments);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        dup2(pipeFds[1], STDERR_FILENO);
+        dup2(outputFd, STDOUT_FILENO);
+        dup2(outputFd, STDERR_FILENO);
         execv(argv[0], argv.data());
         _exit(127);
     }
-    close(pipeFds[1]);
+    close(outputFd);
     outputFd_ = pipeFds[0];
 
-    reader_ = std::thread([this] {
-        char buffer[4096];
-        for (;;) {
-            const ssize_t got = read(outputFd_, buffer, sizeof buffer);
-            if (got <= 0) break;
-            std::lock_guard lock(mutex_);
-            output_.append(buffer, static_cast<std::size_t>(got));
-        }
-    });
+    if (outputFd_ >= 0) {
+        reader_ = std::thread([this] {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t got = read(outputFd_, buffer, sizeof buffer);
+                if (got <= 0) break;
+                std::lock_guard lock(mutex_);
+                output_.append(buffer, static_cast<std::size_t>(got));
+            }
+        });
+    }
 
     static const std::regex listening(R"(listening on http://127\.0\.0\.1:(\d+)/)");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -74,7 +87,7 @@ ServerProcess::ServerProcess(const std::string& program, std::vector<std::string
     const std::string seen = Output();
     if (pid_ > 0) Kill();
     if (reader_.joinable()) reader_.join();
-    close(outputFd_);
+    if (outputFd_ >= 0) close(outputFd_);
     outputFd_ = -1;
     throw std::runtime_error("the ranking server did not start: " + seen);
 }
@@ -106,6 +119,12 @@ int ServerProcess::Wait() {
 }
 
 std::string ServerProcess::Output() {
+    if (!logFile_.empty()) {
+        std::ifstream in(logFile_, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
     std::lock_guard lock(mutex_);
     return output_;
 }

@@ -12,8 +12,11 @@
 class ServerProcess {
 public:
     // Starts `program` with `arguments` and "--listen 127.0.0.1:0", and waits for the line
-    // that names the port. Throws std::runtime_error when it does not come.
-    ServerProcess(const std::string& program, std::vector<std::string> arguments);
+    // that names the port. Its output is kept in memory, or written to `logFile` when one is
+    // named (a benchmark's log must never hold the server up). Throws std::runtime_error
+    // when the line does not come.
+    ServerProcess(const std::string& program, std::vector<std::string> arguments,
+                  const std::string& logFile = {});
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
     ~ServerProcess();
@@ -33,6 +36,7 @@ private:
     pid_t pid_ = -1;
     int port_ = 0;
     int outputFd_ = -1;
+    std::string logFile_;
     std::thread reader_;
     std::mutex mutex_;
     std::string output_;
