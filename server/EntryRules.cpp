@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/TextCodec.h"
 #include "ranking/RankingPassword.h"
 
 namespace {
@@ -119,18 +120,24 @@ CheckedEntry CheckEntry(const RankingSettings& settings, const EntryForm& form, 
         }
     }
 
+    // The game keeps initials as Latin-1 bytes, one a character, and makes the key from
+    // them with the letters a to z in upper case; the form sends UTF-8.
     std::string_view typed = form.initials;
     while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\t')) typed.remove_suffix(1);
-    const bool printable = std::all_of(typed.begin(), typed.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    const Latin1Text latin1 = Latin1FromUtf8(typed);
+    const bool printable = std::all_of(latin1.bytes.begin(), latin1.bytes.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u >= 0x20 && u < 0x7F) || u >= 0xA0;
     });
-    if (typed.size() > 3 || !printable) {
+    if (!latin1.unstorable.empty() || latin1.bytes.size() > 3 || !printable) {
         return Refused(Refusal::Initials,
                        "Initials are the one to three letters, digits or marks typed in the "
                        "game (none typed there means 1UP).");
     }
-    std::string initials = HeldRankingInitials(typed);
-    for (char& c : initials) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string initials = HeldRankingInitials(latin1.bytes);
+    for (char& c : initials) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
 
     const std::string_view name = Trimmed(form.name);
     const long characters = CountCharacters(name);
@@ -155,7 +162,7 @@ CheckedEntry CheckEntry(const RankingSettings& settings, const EntryForm& form, 
                   std::chrono::day{unsigned(decoded.record.day)}};
     if (!decoded.ok || !day.ok()) {
         return Refused(Refusal::Decode,
-                       "This password does not belong to the initials " + initials +
+                       "This password does not belong to the initials " + Utf8FromLatin1(initials) +
                            ": type both as the game's Internet Ranking Password window shows "
                            "them.");
     }
@@ -174,7 +181,7 @@ CheckedEntry CheckEntry(const RankingSettings& settings, const EntryForm& form, 
     checked.entry.board = BoardFor(decoded.record.challengeGame, decoded.record.tableIndex).id;
     checked.entry.day = DayKey(day);
     checked.entry.score = decoded.record.score;
-    checked.entry.initials = std::move(initials);
+    checked.entry.initials = Utf8FromLatin1(initials);
     checked.entry.name = std::string(name);
     return checked;
 }

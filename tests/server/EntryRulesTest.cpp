@@ -149,8 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The fields of the form.
         RuleCase{"four initials", "KTR", 0, false, 1, 100, "KTRS", T::AsShown, "",
                  Refusal::Initials, "", 0, ""},
-        RuleCase{"initials beyond ASCII", "KTR", 0, false, 1, 100, "K\xc3\xa9", T::AsShown, "",
-                 Refusal::Initials, "", 0, ""},
+        RuleCase{"initials Latin-1 has, as the game keeps them", "k\xe9 ", 0, false, 1, 100,
+                 "k\xc3\xa9", T::AsShown, "", Refusal::None, "three-peaks", 100, "K\xc3\xa9 "},
+        RuleCase{"a character Latin-1 lacks", "KTR", 0, false, 1, 100, "K\xe2\x82\xac", T::AsShown,
+                 "", Refusal::Initials, "", 0, ""},
         RuleCase{"a name of 25 characters", "KTR", 0, false, 1, 100, "KTR", T::AsShown,
                  kLongName.c_str(), Refusal::Name, "", 0, ""},
         RuleCase{"a control character in the name", "KTR", 0, false, 1, 100, "KTR", T::AsShown,
