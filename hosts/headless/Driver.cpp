@@ -3,13 +3,18 @@
 #include "hosts/headless/Driver.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/CFdWinApp.h"
 #include "app/MainFrame.h"
 #include "hosts/headless/Dump.h"
+#include "hosts/headless/Json.h"
 #include "platform/Bitmap.h"
+#include "resources/Menu.h"
+#include "view/KeyboardFocus.h"
 
 namespace {
 
@@ -37,6 +42,7 @@ public:
             if (running_) app_.View().OnTimer(id);
         });
         if (!app_.InitInstance()) return Exit();
+        focus_.emplace(app_.View());
         running_ = true;
         Resize(host_.WindowSurface().Width(), host_.WindowSurface().Height());
         out_.flush();
@@ -62,7 +68,15 @@ private:
         if (verb == "quit") return true;
         if (verb == "click") {
             int x = 0, y = 0;
-            if (in >> x >> y) return app_.View().OnLButtonDown(x, y), false;
+            if (in >> x >> y) {
+                focus_->Hide();  // a mouse click hides the focus ring
+                return app_.View().OnLButtonDown(x, y), false;
+            }
+        } else if (verb == "targets") {
+            return PrintTargets(), false;
+        } else if (verb == "key") {
+            std::string name;
+            if (in >> name && Key(name)) return false;
         } else if (verb == "wait") {
             long long ms = 0;
             if (in >> ms) return host_.Advance(ms), false;
@@ -99,6 +113,65 @@ private:
         }
         out_ << "bad command " << line << '\n';
         return false;
+    }
+
+    // A key press as the desktop program gets it; false for a name it does not know.
+    bool Key(const std::string& name) {
+        static const std::map<std::string, FocusKey> navigation = {
+            {"Left", FocusKey::Left}, {"Right", FocusKey::Right},    {"Up", FocusKey::Up},
+            {"Down", FocusKey::Down}, {"Enter", FocusKey::Enter},    {"Space", FocusKey::Space},
+            {"Tab", FocusKey::Tab},   {"BackTab", FocusKey::BackTab}};
+        if (const auto it = navigation.find(name); it != navigation.end()) {
+            focus_->Press(it->second);
+            if (running_ && !host_.CloseRequested()) PrintFocus();
+            return true;
+        }
+        if (name == "Ctrl+Z") return focus_->Undo(), true;
+        if (name == "F11") return true;  // full screen: the window's affair, not the view's
+        int command = 0;
+        if (name == "F1") {
+            command = focus_->HelpCommand();
+        } else {
+            for (const MenuPopup& popup : MainMenu()) {
+                for (const MenuItem& item : popup.items) {
+                    if (!item.shortcut.empty() && item.shortcut == name) command = item.id;
+                }
+            }
+            if (name == "Pause") command = CmdPause;
+        }
+        if (command == 0) return false;
+        if (app_.IsCommandEnabled(command)) {
+            app_.OnCommand(command);
+        } else {
+            out_ << "disabled " << command << '\n';
+        }
+        return true;
+    }
+
+    // `focus "NAME" "DESCRIPTION" X Y W H` in playfield pixels, or `focus none`.
+    void PrintFocus() {
+        const std::optional<FocusTarget> focused = focus_->Focused();
+        if (!focused) {
+            out_ << "focus none\n";
+            return;
+        }
+        const Rect& b = focused->box;
+        out_ << "focus " << JsonString(focused->name) << ' ' << JsonString(focused->description)
+             << ' ' << b.x << ' ' << b.y << ' ' << b.w << ' ' << b.h << '\n';
+    }
+
+    // One line a keyboard target, in reading order:
+    // `target KIND INDEX "NAME" "DESCRIPTION" X Y W H CLICKX CLICKY`, `*` after the focused.
+    void PrintTargets() {
+        const std::optional<FocusTarget> focused = focus_->Focused();
+        for (const FocusTarget& t : focus_->Targets()) {
+            out_ << "target " << t.kind << ' ' << t.index << ' ' << JsonString(t.name) << ' '
+                 << JsonString(t.description) << ' ' << t.box.x << ' ' << t.box.y << ' ' << t.box.w
+                 << ' ' << t.box.h << ' ' << t.clickX << ' ' << t.clickY;
+            if (focused && focused->kind == t.kind && focused->index == t.index) out_ << " *";
+            out_ << '\n';
+        }
+        out_ << "targets end\n";
     }
 
     void Responder(std::istringstream& in, const std::string& line) {
@@ -164,6 +237,7 @@ private:
     std::ostream& out_;
     HeadlessHost host_;
     CFdWinApp app_;
+    std::optional<KeyboardFocus> focus_;
     bool running_ = false;
 };
 

@@ -1,19 +1,25 @@
-// The items of the Game and Help menus.
+// The items of the Game, View and Help menus.
 #include "resources/Menu.h"
 
 const std::vector<MenuPopup>& MainMenu() {
     static const std::vector<MenuPopup> menu = {
         {"&Game",
          {
-             {CmdStartNewGame, "&Start New Game...", false},
+             {CmdStartNewGame, "&Start New Game...", false, "F2"},
              {CmdEndCurrentGame, "&End Current Game...", true},
              {CmdGameOptions, "Game &Options...", false},
              {},
              {CmdViewRecords, "View &Records...", false},
              {},
-             {CmdPause, "&Pause", true},
+             {CmdPause, "&Pause", true, "P"},
              {},
-             {CmdAppExit, "E&xit Pipsquare", false},
+             {CmdAppExit, "E&xit Pipsquare", false, "Ctrl+Q"},
+         }},
+        {"&View",
+         {
+             {CmdFullScreen, "&Full Screen", false, "F11", true},
+             {CmdSharpPixels, "&Sharp Pixels", false, "", true},
+             {CmdPauseWhenHidden, "&Pause When Hidden", false, "", true},
          }},
         {"&Help",
          {

@@ -37,14 +37,17 @@ TEST_F(ViewTest, WhileTheDealerDrawsPauseStaysAndEndingIsRefused) {
     EXPECT_TRUE(view.IsCommandEnabled(CmdPause));
 }
 
-TEST(MenuTable, ListsBothPopupsInOrderWithTheirInitialStates) {
+TEST(MenuTable, ListsThePopupsInOrderWithTheirInitialStates) {
     const auto& menu = MainMenu();
-    ASSERT_EQ(menu.size(), 2u);
+    ASSERT_EQ(menu.size(), 3u);
     EXPECT_EQ(menu[0].text, "&Game");
-    EXPECT_EQ(menu[1].text, "&Help");
-    std::vector<int> gameIds, helpIds;
+    EXPECT_EQ(menu[1].text, "&View");
+    EXPECT_EQ(menu[2].text, "&Help");
+    std::vector<int> gameIds, viewIds, helpIds;
     for (const auto& item : menu[0].items) gameIds.push_back(item.id);
-    for (const auto& item : menu[1].items) helpIds.push_back(item.id);
+    for (const auto& item : menu[1].items) viewIds.push_back(item.id);
+    for (const auto& item : menu[2].items) helpIds.push_back(item.id);
+    EXPECT_EQ(viewIds, (std::vector<int>{CmdFullScreen, CmdSharpPixels, CmdPauseWhenHidden}));
     EXPECT_EQ(gameIds, (std::vector<int>{32778, 32779, 32772, 0, 32780, 0, 32781, 0, 57665}));
     EXPECT_EQ(helpIds, (std::vector<int>{57664, 0, 32773, 32774, 32775, 32776, 32777, 32785, 0,
                                          32782, 32783, 32784}));

@@ -1,0 +1,75 @@
+// Keyboard play: what can be clicked on the current screen, taken from the objects the click
+// dispatcher tests, a focus that moves among them by direction or in reading order, Enter or
+// Space as a click at the focused object, the names a screen reader reads, and the shortcuts
+// every host maps to the same commands.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+class CFdWinView;
+
+enum class FocusKey { Left, Right, Up, Down, Enter, Space, Tab, BackTab };
+
+// Targets that are not card objects: the Marathon page's two boxes, and the screens on which
+// any click goes on (the tally, the end of a game, the score table).
+enum FocusKind : int {
+    FocusNextRound = 10,
+    FocusQuit = 11,
+    FocusContinue = 12,
+};
+
+struct FocusTarget {
+    int kind = 0;    // a HitKind of the playfield's objects, or a FocusKind
+    int index = -1;  // into cards, columns or buttons; -1 otherwise
+    Rect box;        // in playfield pixels: where the ring goes
+    int clickX = 0;  // a playfield point the dispatcher resolves to exactly this target
+    int clickY = 0;
+    std::string name;         // "Seven of Hearts", "Stock", "Give up"
+    std::string description;  // "free", "21 cards", "unavailable"
+};
+
+class KeyboardFocus {
+public:
+    explicit KeyboardFocus(CFdWinView& view) : view_(view) {}
+
+    // The current screen's targets in reading order: top to bottom, then left to right.
+    std::vector<FocusTarget> Targets() const;
+
+    // A navigation key. While the ring is hidden, the first key only shows it; then arrows
+    // move to the nearest target in that direction, Tab and BackTab step in reading order,
+    // and Enter or Space click the focused target.
+    void Press(FocusKey key);
+    // A mouse click hides the ring; the focus stays where it was.
+    void Hide() { shown_ = false; }
+    bool Shown() const { return shown_; }
+
+    // The focused target while the ring shows: the one last focused, or when it has gone the
+    // target nearest to where it was.
+    std::optional<FocusTarget> Focused() const;
+    // The focused target's box in the window's client pixels.
+    std::optional<Rect> RingInClient() const;
+
+    // The score, the best score and the time, as a screen reader reads the status.
+    std::string Status() const;
+
+    // Shortcuts: the How To Play command of the game being played (or last chosen), and
+    // Undo, which clicks an active Undo button; false when there is none.
+    int HelpCommand() const;
+    bool Undo();
+
+private:
+    void Remember(const FocusTarget& target);
+    void ClickAt(int px, int py);
+
+    CFdWinView& view_;
+    bool shown_ = false;
+    int kind_ = -1, index_ = -1;
+    int centreX_ = 0, centreY_ = 0;  // where the focus was, to find the nearest when it goes
+};
+
+// "Seven of Hearts" for card 31; "" for -1.
+std::string CardName(int card);
