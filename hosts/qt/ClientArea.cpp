@@ -1,23 +1,39 @@
-// Painting the window surface, and the client area's clicks and sizes.
+// Painting the window surface and the focus ring, and the client area's clicks, keys and
+// sizes.
 #include "hosts/qt/ClientArea.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 #include "app/MainFrame.h"
 #include "hosts/qt/ClientGeometry.h"
 #include "hosts/qt/QtHost.h"
 #include "view/CFdWinView.h"
 
+namespace {
+
+constexpr int kRingWidth = 3;   // logical pixels, drawn just outside the object's box
+constexpr int kRingMargin = 2;  // between the box and the ring
+const QColor kRingColour(255, 210, 40);
+const QColor kRingEdge(0, 0, 0);
+
+}  // namespace
+
 ClientArea::ClientArea(QtHost& host, CFdWinView& view, QWidget* parent)
-    : QWidget(parent), host_(host), view_(view) {
-    // Every pixel is painted from the surface; nothing needs clearing first.
+    : QWidget(parent), host_(host), view_(view), focus_(view) {
+    // Every pixel is painted from the surface or black; nothing needs clearing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
     host_.SetRepaintSink([this](const QRect& changed) {
-        update(ClientGeometry::ToLogical(changed, coreSize_, size()));
+        update(ClientGeometry::ToLogical(changed, coreSize_, shown_.size())
+                   .translated(shown_.topLeft()));
+        if (focus_.Shown()) UpdateRing();
     });
 }
 
@@ -29,19 +45,127 @@ QSize ClientArea::sizeHint() const {
     return {MainFrame::kClientWidth, MainFrame::kClientHeight};
 }
 
+void ClientArea::SetFit(bool keepAspect, bool wholeMultiples) {
+    if (keepAspect == keepAspect_ && wholeMultiples == wholeMultiples_) return;
+    keepAspect_ = keepAspect;
+    wholeMultiples_ = wholeMultiples;
+    ApplySize();
+}
+
+std::optional<QRect> ClientArea::Ring() const {
+    const std::optional<Rect> ring = focus_.RingInClient();
+    if (!ring) return std::nullopt;
+    const QRect box = ClientGeometry::ToLogical(QRect(ring->x, ring->y, ring->w, ring->h),
+                                                coreSize_, shown_.size())
+                          .translated(shown_.topLeft());
+    const int out = kRingMargin + kRingWidth;
+    return box.adjusted(-out, -out, out, out);
+}
+
+void ClientArea::UpdateRing() {
+    const std::optional<QRect> now = Ring();
+    if (now == ringShown_) return;
+    if (ringShown_) update(*ringShown_);
+    if (now) update(*now);
+    ringShown_ = now;
+    emit FocusChanged();
+}
+
+bool ClientArea::event(QEvent* event) {
+    // Tab and Shift+Tab move the playfield's focus, not the widgets'.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void ClientArea::paintEvent(QPaintEvent* event) {
     const QImage& frame = host_.Frame();
     QPainter painter(this);
-    const QRect target = event->rect();
-    painter.drawImage(
-        QRectF(target), frame,
-        ClientGeometry::ToCoreF(target, size(), QSize(frame.width(), frame.height())));
+    const QRect area = event->rect();
+    const QRect inside = area & shown_;
+    if (inside != area) {
+        const QRegion around = QRegion(area) - QRegion(shown_);
+        for (const QRect& r : around) painter.fillRect(r, Qt::black);
+    }
+    if (!inside.isEmpty()) {
+        painter.drawImage(
+            QRectF(inside), frame,
+            ClientGeometry::ToCoreF(inside.translated(-shown_.topLeft()), shown_.size(),
+                                    QSize(frame.width(), frame.height())));
+    }
+    // The ring lies over the window only: the playfield's buffers never see it.
+    if (const std::optional<QRect> ring = Ring(); ring && ring->intersects(area)) {
+        const QRectF r = QRectF(*ring).adjusted(kRingWidth / 2.0, kRingWidth / 2.0,
+                                                -kRingWidth / 2.0, -kRingWidth / 2.0);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(kRingEdge, kRingWidth + 2));
+        painter.drawRect(r);
+        painter.setPen(QPen(kRingColour, kRingWidth));
+        painter.drawRect(r);
+    }
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
     if (detached_ || event->button() != Qt::LeftButton) return;
-    const QPoint at = ClientGeometry::ToCore(event->position(), size(), coreSize_);
-    view_.OnLButtonDown(at.x(), at.y());
+    focus_.Hide();
+    UpdateRing();
+    const QPointF at = event->position() - QPointF(shown_.topLeft());
+    if (!QRectF(QPointF(0, 0), QSizeF(shown_.size())).contains(at)) return;  // on the black
+    const QPoint core = ClientGeometry::ToCore(at, shown_.size(), coreSize_);
+    view_.OnLButtonDown(core.x(), core.y());
+}
+
+void ClientArea::keyPressEvent(QKeyEvent* event) {
+    if (detached_) return;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Z && mods == Qt::ControlModifier) {
+        focus_.Undo();
+        UpdateRing();
+        return;
+    }
+    std::optional<FocusKey> key;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            key = FocusKey::Left;
+            break;
+        case Qt::Key_Right:
+            key = FocusKey::Right;
+            break;
+        case Qt::Key_Up:
+            key = FocusKey::Up;
+            break;
+        case Qt::Key_Down:
+            key = FocusKey::Down;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            key = FocusKey::Enter;
+            break;
+        case Qt::Key_Space:
+            key = FocusKey::Space;
+            break;
+        case Qt::Key_Tab:
+            key = mods & Qt::ShiftModifier ? FocusKey::BackTab : FocusKey::Tab;
+            break;
+        case Qt::Key_Backtab:
+            key = FocusKey::BackTab;
+            break;
+        default:
+            break;
+    }
+    if (!key || (mods & ~Qt::ShiftModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    focus_.Press(*key);
+    if (detached_) return;  // the key's click may have ended the program
+    UpdateRing();
+    emit FocusChanged();
 }
 
 void ClientArea::resizeEvent(QResizeEvent* /*event*/) {
@@ -57,9 +181,29 @@ void ClientArea::showEvent(QShowEvent* /*event*/) {
 
 void ClientArea::ApplySize() {
     if (detached_) return;
-    coreSize_ = ClientGeometry::CoreSize(size(), devicePixelRatioF());
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = ClientGeometry::DeviceSize(size(), ratio);
+    QSize fit = device;
+    const double scale = std::min(device.width() / 640.0, device.height() / 480.0);
+    if (wholeMultiples_) {
+        const int k = std::max(1, static_cast<int>(std::floor(scale)));
+        fit = QSize(640 * k, 480 * k);
+    } else if (keepAspect_) {
+        fit = QSize(static_cast<int>(std::lround(640 * scale)),
+                    static_cast<int>(std::lround(480 * scale)));
+    }
+    if (fit == device) {
+        shown_ = rect();
+        coreSize_ = ClientGeometry::CoreSize(size(), ratio);
+    } else {
+        const QPoint corner((device.width() - fit.width()) / 2,
+                            (device.height() - fit.height()) / 2);
+        shown_ = QRect(QPointF(corner / ratio).toPoint(), QSizeF(QSizeF(fit) / ratio).toSize());
+        coreSize_ = ClientGeometry::CoreSize(shown_.size(), ratio);
+    }
     host_.ResizeClient(coreSize_.width(), coreSize_.height());
     view_.OnSize(coreSize_.width(), coreSize_.height());
     view_.OnDraw();
+    ringShown_.reset();
     update();
 }

@@ -3,14 +3,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 
 #include "app/CFdWinApp.h"
 #include "app/MainFrame.h"
 #include "hosts/qt/ClientArea.h"
 #include "hosts/qt/QtHost.h"
 #include "hosts/qt/SessionEnd.h"
+#include "resources/HelpTemplates.h"
 #include "resources/Menu.h"
 
 MainWindow::MainWindow(CFdWinApp& app, QtHost& host) : app_(app), host_(host) {
@@ -20,17 +24,17 @@ MainWindow::MainWindow(CFdWinApp& app, QtHost& host) : app_(app), host_(host) {
 
     client_ = new ClientArea(host_, app_.View(), this);
     setCentralWidget(client_);
-    // The client area's limits, and the window's with the menu bar above it.
-    if (MainFrame::IsResizable(host_.IsNtFamily())) {
-        client_->setMinimumSize(MainFrame::kClientWidth, MainFrame::kClientHeight);
-        client_->setMaximumSize(MainFrame::kMaxClientWidth, MainFrame::kMaxClientHeight);
-    } else {
-        client_->setFixedSize(MainFrame::kClientWidth, MainFrame::kClientHeight);
-    }
-    const int menuHeight = menuBar()->sizeHint().height();
-    setMinimumSize(client_->minimumSize() + QSize(0, menuHeight));
-    setMaximumSize(client_->maximumSize() + QSize(0, menuHeight));
+    client_->setFocus();
+    choices_ = WindowChoices::Load();
+    ApplyLimits();
     resize(sizeHint());
+    if (!choices_.geometry.isEmpty()) restoreGeometry(choices_.geometry);
+    Command(CmdSharpPixels)->setChecked(choices_.sharpPixels);
+    Command(CmdPauseWhenHidden)->setChecked(choices_.pauseWhenHidden);
+    client_->SetFit(false, choices_.sharpPixels);
+    if (choices_.fullScreen) SetFullScreen(true);
+    // Shortcuts follow the items' enabling rules, asked just before a key is matched.
+    qApp->installEventFilter(this);
 
     host_.SetMainWindow(this);
     // However the program ends, the view's window ends first.
@@ -60,6 +64,12 @@ void MainWindow::BuildMenu() {
             QAction* action = menu->addAction(QString::fromStdString(item.text));
             action->setEnabled(!item.grayed);
             action->setData(item.id);
+            action->setCheckable(item.checkable);
+            if (!item.shortcut.empty()) {
+                QList<QKeySequence> keys{QKeySequence(QString::fromStdString(item.shortcut))};
+                if (item.id == CmdPause) keys.append(QKeySequence(Qt::Key_Pause));
+                action->setShortcuts(keys);
+            }
             const int id = item.id;
             // The command runs once the menu has closed, as a window message would.
             connect(
@@ -73,16 +83,103 @@ void MainWindow::BuildMenu() {
 
 void MainWindow::UpdateEnabling(QMenu* menu) {
     if (destroyed_) return;
+    // F1 stands beside the How To Play item of the game being played.
+    const int help = client_ != nullptr ? client_->Focus().HelpCommand() : 0;
     for (QAction* action : menu->actions()) {
-        if (!action->isSeparator())
-            action->setEnabled(app_.IsCommandEnabled(action->data().toInt()));
+        if (action->isSeparator()) continue;
+        const int id = action->data().toInt();
+        action->setEnabled(app_.IsCommandEnabled(id));
+        const auto& pages = HelpPages();
+        if (std::any_of(pages.begin(), pages.end(),
+                        [id](const HelpPage& page) { return page.commandId == id; })) {
+            action->setShortcut(id == help ? QKeySequence(Qt::Key_F1) : QKeySequence());
+        }
     }
 }
 
+void MainWindow::UpdateAllEnabling() {
+    for (QAction* popup : menuBar()->actions()) {
+        if (popup->menu() != nullptr) UpdateEnabling(popup->menu());
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && !destroyed_) UpdateAllEnabling();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::RunCommand(int commandId) {
+    if (destroyed_) return;
+    switch (commandId) {  // the View menu belongs to the window
+        case CmdFullScreen:
+            return SetFullScreen(Command(CmdFullScreen)->isChecked());
+        case CmdSharpPixels:
+            return SetSharpPixels(Command(CmdSharpPixels)->isChecked());
+        case CmdPauseWhenHidden:
+            choices_.pauseWhenHidden = Command(CmdPauseWhenHidden)->isChecked();
+            return;
+        default:
+            break;
+    }
     // The rule is asked again: the state may have moved on since the menu opened.
-    if (destroyed_ || !app_.IsCommandEnabled(commandId)) return;
+    if (!app_.IsCommandEnabled(commandId)) return;
     app_.OnCommand(commandId);
+}
+
+void MainWindow::ApplyLimits() {
+    // The client area's limits, and the window's with the menu bar above it; full screen
+    // lifts them for as long as it lasts.
+    if (choices_.fullScreen) {
+        client_->setMinimumSize(0, 0);
+        client_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        return;
+    }
+    if (MainFrame::IsResizable(host_.IsNtFamily())) {
+        client_->setMinimumSize(MainFrame::kClientWidth, MainFrame::kClientHeight);
+        client_->setMaximumSize(MainFrame::kMaxClientWidth, MainFrame::kMaxClientHeight);
+    } else {
+        client_->setFixedSize(MainFrame::kClientWidth, MainFrame::kClientHeight);
+    }
+    const int menuHeight = menuBar()->sizeHint().height();
+    setMinimumSize(client_->minimumSize() + QSize(0, menuHeight));
+    setMaximumSize(client_->maximumSize() + QSize(0, menuHeight));
+}
+
+void MainWindow::SetFullScreen(bool on) {
+    if (destroyed_) return;
+    Command(CmdFullScreen)->setChecked(on);
+    if (on == choices_.fullScreen && on == isFullScreen()) return;
+    choices_.fullScreen = on;
+    ApplyLimits();
+    if (on) {
+        showFullScreen();
+    } else {
+        showNormal();
+    }
+    client_->SetFit(on, choices_.sharpPixels);
+}
+
+void MainWindow::SetSharpPixels(bool on) {
+    Command(CmdSharpPixels)->setChecked(on);
+    choices_.sharpPixels = on;
+    client_->SetFit(choices_.fullScreen, on);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        PauseIfHidden();
+    }
+}
+
+void MainWindow::PauseIfHidden() {
+    // As Game > Pause does, once the state change is over; never over a dialog already open.
+    QTimer::singleShot(0, this, [this] {
+        if (destroyed_ || !choices_.pauseWhenHidden || QApplication::activeModalWidget()) return;
+        if (app_.IsCommandEnabled(CmdPause)) app_.OnCommand(CmdPause);
+    });
 }
 
 void MainWindow::EndAsExit() {
@@ -109,6 +206,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    qApp->removeEventFilter(this);
+    choices_.geometry = saveGeometry();
+    choices_.Save();
     host_.StopTimers();
     client_->Detach();
     app_.View().OnDestroy();

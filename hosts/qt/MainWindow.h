@@ -1,10 +1,13 @@
 // The main window: its title, size limits, the menu built from the menu table with each
-// item's enabling rule asked as its menu opens, the client area, and the one end of the
-// view's window however the window is closed.
+// item's enabling rule asked as its menu opens or its shortcut is pressed, the View menu's
+// choices (full screen, sharp pixels, pause when hidden) remembered with the window's place,
+// the client area, and the one end of the view's window however the window is closed.
 #pragma once
 
 #include <QMainWindow>
 #include <map>
+
+#include "hosts/qt/WindowChoices.h"
 
 class CFdWinApp;
 class ClientArea;
@@ -27,12 +30,21 @@ public:
     // cancelled first, as the player would close them.
     void EndAsExit();
 
+    const WindowChoices& Choices() const { return choices_; }
+    void SetFullScreen(bool on);
+    void SetSharpPixels(bool on);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu();
     void UpdateEnabling(QMenu* menu);
+    void UpdateAllEnabling();
+    void ApplyLimits();
+    void PauseIfHidden();
     void RunCommand(int commandId);
     void Destroy();
 
@@ -40,6 +52,7 @@ private:
     QtHost& host_;
     ClientArea* client_ = nullptr;
     std::map<int, QAction*> commands_;
+    WindowChoices choices_;
     bool destroyed_ = false;
     int endTries_ = 0;
 };

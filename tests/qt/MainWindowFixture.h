@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
@@ -22,6 +23,8 @@ protected:
         const char* game = std::getenv("PIPSQUARE_GAME_DIR");
         ASSERT_NE(game, nullptr);
         ASSERT_TRUE(folder.isValid());
+        // The window's remembered choices live in this test's folder, and start empty.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
         dataFile = folder.filePath(QStringLiteral("FDWin.dat"));
         ASSERT_TRUE(
             QFile::copy(QString::fromLocal8Bit(game) + QStringLiteral("/FDWin.dat"), dataFile));

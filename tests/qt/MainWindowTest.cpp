@@ -35,7 +35,8 @@ TEST_F(MainWindowTest, TheMenuFollowsTheMenuTable) {
             if (item.id == 0) continue;
             EXPECT_EQ(action->text().toStdString(), item.text);
             EXPECT_EQ(action->isEnabled(), !item.grayed) << item.text;
-            EXPECT_TRUE(action->shortcut().isEmpty()) << item.text;
+            EXPECT_EQ(action->shortcut().toString().toStdString(), item.shortcut) << item.text;
+            EXPECT_EQ(action->isCheckable(), item.checkable) << item.text;
         }
     }
 }

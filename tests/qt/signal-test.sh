@@ -32,6 +32,7 @@ start_server() {
 start_round() {
   work="$root/$case"
   mkdir -p "$work"
+  export XDG_CONFIG_HOME="$work/config"  # the window's remembered choices, of this run only
   cp "$game/FDWin.dat" "$work/FDWin.dat"
   for folder in pictures sound; do
     [ -d "$game/$folder" ] && ln -s "$game/$folder" "$work/$folder"

@@ -32,6 +32,8 @@ done
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 server=$!
 export DISPLAY=$display
+# The window's remembered choices go to a folder of the test's own.
+export XDG_CONFIG_HOME="$work/config"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
 (cd "$work" && unset QT_QPA_PLATFORM && exec "$program") >"$work/program.log" 2>&1 &
