@@ -12,6 +12,7 @@
 
 #include "app/MainFrame.h"
 #include "hosts/qt/ClientGeometry.h"
+#include "hosts/qt/PlayfieldAccessible.h"
 #include "hosts/qt/QtHost.h"
 #include "view/CFdWinView.h"
 
@@ -30,6 +31,8 @@ ClientArea::ClientArea(QtHost& host, CFdWinView& view, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
+    InstallPlayfieldAccessible();
+    connect(this, &ClientArea::FocusChanged, this, [this] { AnnouncePlayfieldFocus(this); });
     host_.SetRepaintSink([this](const QRect& changed) {
         update(ClientGeometry::ToLogical(changed, coreSize_, shown_.size())
                    .translated(shown_.topLeft()));

@@ -1,0 +1,10 @@
+// What assistive technology reads of the client area: the focused object's name and
+// description, and a status child with the score, the best score and the time.
+#pragma once
+
+class ClientArea;
+
+// Makes the client area's accessible interface the playfield's; once per program.
+void InstallPlayfieldAccessible();
+// Tells assistive technology that the focus or what is said of it changed.
+void AnnouncePlayfieldFocus(ClientArea* area);
