@@ -152,11 +152,20 @@ void MainWindow::SetFullScreen(bool on) {
     Command(CmdFullScreen)->setChecked(on);
     if (on == choices_.fullScreen && on == isFullScreen()) return;
     choices_.fullScreen = on;
-    ApplyLimits();
     if (on) {
+        if (!isFullScreen()) windowed_ = geometry();
+        ApplyLimits();
         showFullScreen();
     } else {
+        ApplyLimits();
         showNormal();
+        // The window as it was, once the window manager has let go of the full screen.
+        if (windowed_.isValid()) {
+            setGeometry(windowed_);
+            QTimer::singleShot(50, this, [this] {
+                if (!choices_.fullScreen) setGeometry(windowed_);
+            });
+        }
     }
     client_->SetFit(on, choices_.sharpPixels);
 }

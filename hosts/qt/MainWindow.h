@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <map>
 
 #include "hosts/qt/WindowChoices.h"
@@ -53,6 +54,7 @@ private:
     ClientArea* client_ = nullptr;
     std::map<int, QAction*> commands_;
     WindowChoices choices_;
+    QRect windowed_;  // the window's place before full screen
     bool destroyed_ = false;
     int endTries_ = 0;
 };

@@ -32,19 +32,26 @@ bool IsMapped(Display* display, Window window) {
            attributes.map_state == IsViewable;
 }
 
-// A mapped top-level window of that name, or 0.
-Window FindWindow(Display* display, const char* title) {
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+// A mapped window of that name, or 0: a top-level one, or one a window manager has put
+// inside its frame.
+Window FindIn(Display* display, Window parentWindow, const char* title, int depth) {
+    Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0) return 0;
+    if (XQueryTree(display, parentWindow, &root, &parent, &children, &count) == 0) return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && found == 0; ++i) {
         if (HasName(display, children[i], title) && IsMapped(display, children[i])) {
             found = children[i];
+        } else if (depth > 0) {
+            found = FindIn(display, children[i], title, depth - 1);
         }
     }
     if (children != nullptr) XFree(children);
     return found;
+}
+
+Window FindWindow(Display* display, const char* title) {
+    return FindIn(display, DefaultRootWindow(display), title, 2);
 }
 
 int Wait(Display* display, const char* title, double seconds) {
