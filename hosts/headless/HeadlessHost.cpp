@@ -84,7 +84,7 @@ UtcDate HeadlessHost::SystemTimeUtc() {
 // --- Modal boxes and dialogs ---
 
 int HeadlessHost::MessageBox(const std::string& text, const std::string& caption, int style) {
-    const bool yesNo = style == MB_YESNO;
+    const bool yesNo = (style & MB_TYPEMASK) == MB_YESNO;
     std::string answer = yesNo ? "no" : "ok";
     bool answered = false;
     if (!boxes_.empty()) {

@@ -33,12 +33,13 @@ void QtHost::StopTimers() {
 // --- Modal boxes and dialogs ---
 
 int QtHost::MessageBox(const std::string& text, const std::string& caption, int style) {
-    const bool yesNo = style == MB_YESNO;
+    const bool yesNo = (style & MB_TYPEMASK) == MB_YESNO;
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
                     QString::fromStdString(text),
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Owner());
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    const bool noFirst = yesNo && (style & MB_DEFBUTTON2) != 0;  // Enter never wipes data
+    box.setDefaultButton(yesNo ? (noFirst ? QMessageBox::No : QMessageBox::Yes) : QMessageBox::Ok);
     const int answer = box.exec();  // timers go on in its loop
     if (!yesNo) return IDOK;
     return answer == QMessageBox::Yes ? IDYES : IDNO;

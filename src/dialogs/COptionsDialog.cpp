@@ -217,11 +217,11 @@ void COptionsDialog::OnSetDefaults() {
 
 void COptionsDialog::OnClearAll() {
     if (host_.MessageBox("Are you sure you want to permanently clear ALL saved data?",
-                         "Are you sure?", MB_YESNO) != IDYES) {
+                         "Are you sure?", MB_YESNO | MB_DEFBUTTON2) != IDYES) {
         return;
     }
     if (host_.MessageBox("Seriously, are you sure you want to clear all scores and statistics?",
-                         "Are you REALLY sure?", MB_YESNO) != IDYES) {
+                         "Are you REALLY sure?", MB_YESNO | MB_DEFBUTTON2) != IDYES) {
         return;
     }
     clearAllRequested = true;

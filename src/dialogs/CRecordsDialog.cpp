@@ -106,7 +106,8 @@ void CRecordsDialog::OnNext() {
 void CRecordsDialog::OnClear() {
     const std::string text = "Are you sure you want to clear the records and stats for " +
                              GetDlgItemText(RecPageName) + "?";
-    if (host_.MessageBox(text, "Clear Records", MB_YESNO) != IDYES) return;
+    // No is the default: Enter never wipes anything.
+    if (host_.MessageBox(text, "Clear Records", MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
 
     // The cleared table and statistics, taken from a scratch record cleared the same way.
     SavedFields cleared;

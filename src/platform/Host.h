@@ -11,7 +11,12 @@ class CDialog;
 class Surface;
 
 // Message box styles and the answers they return.
-enum MessageBoxStyle { MB_OK = 0, MB_YESNO = 4 };
+enum MessageBoxStyle {
+    MB_OK = 0,
+    MB_YESNO = 4,
+    MB_TYPEMASK = 0xF,      // the buttons' part of a style
+    MB_DEFBUTTON2 = 0x100,  // the second button (No) is the default, as Enter answers
+};
 enum DialogResult { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 class Host {

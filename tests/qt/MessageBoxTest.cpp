@@ -62,6 +62,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{MB_YESNO, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, IDNO},
                       BoxCase{MB_YESNO, QMessageBox::Yes | QMessageBox::No, kEscape, IDNO}));
 
+// Enter answers with the default button: Yes, or No for the confirmations that wipe data.
+struct EnterCase {
+    int style;
+    int answer;
+};
+
+class MessageBoxEnterTest : public ::testing::TestWithParam<EnterCase> {};
+
+TEST_P(MessageBoxEnterTest, EnterGivesTheDefaultAnswer) {
+    QtHost host;
+    WhenModalOpens<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_EQ(host.MessageBox("Clear the records?", "Clear Records", GetParam().style),
+              GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Defaults, MessageBoxEnterTest,
+                         ::testing::Values(EnterCase{MB_YESNO, IDYES},
+                                           EnterCase{MB_YESNO | MB_DEFBUTTON2, IDNO},
+                                           EnterCase{MB_OK, IDOK}));
+
 TEST(MessageBoxOwnerTest, OnceTheMainWindowExistsItOwnsTheBoxes) {
     QtHost host;
     QMainWindow window;
