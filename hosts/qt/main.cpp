@@ -1,18 +1,16 @@
 // pipsquare: the desktop program. Start-up runs the application's initialisation (its
 // messages have no owner window), then the main window is made and shown.
 #include <QApplication>
-#include <QFileInfo>
-#include <QIcon>
 
 #include "app/CFdWinApp.h"
 #include "hosts/qt/MainWindow.h"
+#include "hosts/qt/ProgramIcon.h"
 #include "hosts/qt/QtHost.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("pipsquare"));
-    const QString icon = QStringLiteral("pictures/icon.xpm");
-    if (QFileInfo::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
+    QApplication::setWindowIcon(ProgramIcon());
 
     QtHost host;
     CFdWinApp app(host);

@@ -16,6 +16,7 @@
 
 #include "dialogs/HelpDialogs.h"
 #include "hosts/qt/DialogUnits.h"
+#include "hosts/qt/ProgramIcon.h"
 #include "hosts/qt/QtHost.h"
 #include "hosts/qt/TemplateDialog.h"
 #include "platform/Bitmap.h"
@@ -315,6 +316,22 @@ TEST(AboutBox, ShowsTheProgramIconAtItsTopLeft) {
     EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);  // outside the rounded tile
     EXPECT_EQ(qAlpha(shown.pixel(16, 16)), 255);
     EXPECT_NE(shown.pixel(16, 16) & 0xFFFFFFu, 0u);
+}
+
+// The windows' icon: every size a launcher or a panel asks for, none of them enlarged.
+TEST(ProgramIconTest, HasEverySizeTheDesktopAsksFor) {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromLocal8Bit(qgetenv("PIPSQUARE_GAME_DIR")));
+    const QIcon icon = ProgramIcon();
+    QDir::setCurrent(previous);
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+        const QImage image = icon.pixmap(size).toImage();
+        EXPECT_EQ(image.size(), QSize(size, size));
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;  // outside the rounded tile
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+    }
 }
 
 struct UnitCase {

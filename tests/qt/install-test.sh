@@ -35,6 +35,9 @@ for folder in sound pictures; do
     [ -d "$prefix/share/pipsquare/$folder" ] || fail "$folder is not installed"
   fi
 done
+for size in 16 24 32 48 64 128 256; do
+  [ -e "$prefix/share/icons/hicolor/${size}x$size/apps/pipsquare.png" ] || fail "no $size icon"
+done
 if [ -e "$build/game/pictures/icon.xpm" ]; then
   [ -e "$prefix/share/pixmaps/pipsquare.xpm" ] || fail "the icon is not installed"
 fi

@@ -2,12 +2,15 @@
 // for the desktop entry's XPM, 32 x 32 for the About box's picture 128).
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/Surface.h"
 
 constexpr int kIconSize = 64;       // the size the shapes are laid out in
 constexpr int kAboutIconSize = 32;  // the About box's picture 128
+// The desktop's icons, icon-<size>.png, for the window and the hicolor theme.
+constexpr std::array<int, 7> kDesktopIconSizes = {16, 24, 32, 48, 64, 128, 256};
 
 // A size x size picture. Pure black pixels lie outside the tile and are transparent; no
 // pixel of the tile is black.

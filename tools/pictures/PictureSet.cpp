@@ -7,6 +7,7 @@
 #include "tools/pictures/Backdrops.h"
 #include "tools/pictures/CourtSheet.h"
 #include "tools/pictures/Icon.h"
+#include "tools/pictures/Png.h"
 
 const std::array<BackdropRecipe, 7> kBackdropRecipes = {{
     {135, PeaksBackdrop},
@@ -36,6 +37,9 @@ std::vector<PictureFile> MakePictureFiles(const PictureArt& art) {
     const Surface icon = IconPicture();
     files.push_back({"icon.bmp", EncodeBmp(icon)});
     files.push_back({BmpName(kProgramIconId), EncodeBmp(IconPicture(kAboutIconSize))});
+    for (int size : kDesktopIconSizes) {
+        files.push_back({"icon-" + std::to_string(size) + ".png", EncodePng(IconPicture(size))});
+    }
     const std::string xpm = ToXpm(icon, "pipsquare_icon");
     files.push_back({"icon.xpm", std::vector<std::uint8_t>(xpm.begin(), xpm.end())});
     return files;
