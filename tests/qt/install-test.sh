@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for file in bin/pipsquare libexec/pipsquare/pipsquare libexec/pipsquare/pipsquare-sound.so \
+for file in games/pipsquare libexec/pipsquare/pipsquare libexec/pipsquare/pipsquare-sound.so \
             share/pipsquare/FDWin.dat \
             share/applications/pipsquare.desktop; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
@@ -28,7 +28,7 @@ done
 cmp -s "$build/game/ReadMe.txt" "$prefix/share/pipsquare/ReadMe.txt" || fail "no Read Me installed"
 LC_ALL=C grep -q '[^[:print:][:space:]]' "$build/game/ReadMe.txt" && fail "the Read Me is not plain text"
 grep -q 'local/share/pipsquare/FDWin.dat' "$build/game/ReadMe.txt" || fail "the Read Me lacks the data file"
-[ -x "$prefix/bin/pipsquare" ] || fail "the launcher is not executable"
+[ -x "$prefix/games/pipsquare" ] || fail "the launcher is not executable"
 grep -q '^Exec=pipsquare$' "$prefix/share/applications/pipsquare.desktop" || fail "desktop entry"
 for folder in sound pictures; do
   if [ -d "$build/game/$folder" ]; then
@@ -44,7 +44,7 @@ fi
 
 # The first run: the data file is copied and the assets linked into the player's folder.
 export XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen
-"$prefix/bin/pipsquare" >"$work/program.log" 2>&1 &
+"$prefix/games/pipsquare" >"$work/program.log" 2>&1 &
 pid=$!
 game="$XDG_DATA_HOME/pipsquare"
 for _ in $(seq 100); do [ -e "$game/FDWin.dat" ] && break; sleep 0.05; done
