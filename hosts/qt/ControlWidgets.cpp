@@ -95,6 +95,7 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
             bar->setSingleStep(1);
             bar->setPageStep(0);  // a plain scroll bar control has no page size
             bar->setContextMenuPolicy(Qt::NoContextMenu);
+            bar->setFocusPolicy(Qt::StrongFocus);  // arrows, Page Up and Down, Home and End
             return bar;
         }
         case ControlKind::Picture: {

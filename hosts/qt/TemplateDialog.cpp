@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "hosts/qt/ControlWidgets.h"
@@ -79,7 +80,55 @@ void TemplateDialog::Build() {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         ShowState(i);
         Route(i);
+        if (controls[i].kind == ControlKind::RadioButton) widgets_[i]->installEventFilter(this);
     }
+}
+
+std::vector<std::size_t> TemplateDialog::RadioGroup(std::size_t index) const {
+    const auto& controls = model_.Template().controls;
+    std::size_t first = index;
+    while (first > 0 && !controls[first].groupStart) --first;
+    std::size_t end = index + 1;
+    while (end < controls.size() && !controls[end].groupStart) ++end;
+    std::vector<std::size_t> group;
+    for (std::size_t i = first; i < end; ++i) {
+        if (controls[i].kind == ControlKind::RadioButton) group.push_back(i);
+    }
+    return group;
+}
+
+void TemplateDialog::SetRadioTabStops(std::size_t index) {
+    const std::vector<std::size_t> group = RadioGroup(index);
+    if (group.empty()) return;
+    std::size_t stop = group.front();
+    for (std::size_t i : group) {
+        if (static_cast<QAbstractButton*>(widgets_[i])->isChecked()) stop = i;
+    }
+    for (std::size_t i : group) {
+        widgets_[i]->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+// The arrows move to the next or previous button of the group and choose it, as in a Windows
+// dialog; disabled buttons are passed over.
+bool TemplateDialog::MoveInRadioGroup(std::size_t index, int key) {
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    if (!forward && key != Qt::Key_Up && key != Qt::Key_Left) return false;
+    const std::vector<std::size_t> group = RadioGroup(index);
+    const auto at = std::find(group.begin(), group.end(), index);
+    if (at == group.end() || group.size() < 2) return true;
+    const auto n = static_cast<std::ptrdiff_t>(group.size());
+    std::ptrdiff_t i = at - group.begin();
+    for (std::ptrdiff_t step = 1; step < n; ++step) {
+        const std::ptrdiff_t next = ((forward ? i + step : i - step) % n + n) % n;
+        const std::size_t target = group[static_cast<std::size_t>(next)];
+        if (!widgets_[target]->isEnabled()) continue;
+        widgets_[target]->setFocus(Qt::TabFocusReason);
+        const int id = model_.Template().controls[target].id;
+        UserAct(target, [&] { model_.ClickControl(id); });
+        return true;
+    }
+    return true;
 }
 
 // A static's mnemonic leads to the next control that takes the focus, as in a Windows dialog.
@@ -148,6 +197,14 @@ void TemplateDialog::RouteScrollBar(std::size_t index, QScrollBar* bar) {
 }
 
 bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched)) {
+        const auto at = std::find(widgets_.begin(), widgets_.end(), watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (at != widgets_.end() && key->modifiers() == Qt::NoModifier) {
+            return MoveInRadioGroup(static_cast<std::size_t>(at - widgets_.begin()), key->key());
+        }
+        return false;
+    }
     auto* bar = qobject_cast<QScrollBar*>(watched);
     if (bar == nullptr) return QDialog::eventFilter(watched, event);
     const auto at = std::find(widgets_.begin(), widgets_.end(), bar);
@@ -156,8 +213,18 @@ bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
     const int id = model_.Template().controls[index].id;
 
     switch (event->type()) {
-        case QEvent::Wheel:
-            return true;  // a scroll bar control takes no wheel
+        case QEvent::Wheel: {
+            // A notch of the wheel is a line: up or away to the left, down to the right.
+            if (!bar->isEnabled()) return true;
+            const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+            const int amount = delta.y() != 0 ? -delta.y() : delta.x();
+            if (amount == 0) return true;
+            UserAct(index, [&] {
+                model_.Scroll(id, amount < 0 ? SB_LINELEFT : SB_LINERIGHT, bar->sliderPosition());
+                if (!model_.IsEnded()) model_.Scroll(id, SB_ENDSCROLL, 0);
+            });
+            return true;
+        }
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !bar->isEnabled()) {
                 return false;
@@ -168,6 +235,37 @@ bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
                 if (!model_.IsEnded()) model_.Scroll(id, SB_ENDSCROLL, 0);
             });
             return false;
+        case QEvent::KeyPress: {
+            // The keys as a scroll bar control takes them, whatever way the toolkit's bar
+            // would turn them.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!IsScrollKey(key->key()) || !bar->isEnabled()) return false;
+            int code = SB_THUMBPOSITION, pos = bar->sliderPosition();
+            switch (key->key()) {
+                case Qt::Key_Left:
+                case Qt::Key_Up:
+                    code = SB_LINELEFT;
+                    break;
+                case Qt::Key_Right:
+                case Qt::Key_Down:
+                    code = SB_LINERIGHT;
+                    break;
+                case Qt::Key_PageUp:
+                    code = SB_PAGELEFT;
+                    break;
+                case Qt::Key_PageDown:
+                    code = SB_PAGERIGHT;
+                    break;
+                case Qt::Key_Home:
+                    pos = bar->minimum();  // the thumb put at that end, as a drag there would
+                    break;
+                default:
+                    pos = bar->maximum();
+                    break;
+            }
+            UserAct(index, [&] { model_.Scroll(id, code, pos); });
+            return true;
+        }
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (IsScrollKey(key->key()) && !key->isAutoRepeat() && bar->isEnabled()) {
@@ -193,6 +291,9 @@ void TemplateDialog::ShowState(std::size_t index) {
     showing_ = true;
     ShowControlState(widgets_[index], model_.Template().controls[index], model_.StateAt(index));
     showing_ = wasShowing;
+    if (model_.Template().controls[index].kind == ControlKind::RadioButton) {
+        SetRadioTabStops(index);
+    }
 }
 
 void TemplateDialog::ShowStateOf(int id) {

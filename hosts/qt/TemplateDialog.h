@@ -34,6 +34,11 @@ private:
     void Build();
     void Route(std::size_t index);
     void RouteScrollBar(std::size_t index, QScrollBar* bar);
+    // The radio buttons of the control's group, in template order.
+    std::vector<std::size_t> RadioGroup(std::size_t index) const;
+    // One tab stop a radio group: its checked button, or its first.
+    void SetRadioTabStops(std::size_t index);
+    bool MoveInRadioGroup(std::size_t index, int key);
     void LinkMnemonics();
     void ShowState(std::size_t index);
     void ShowStateOf(int id);

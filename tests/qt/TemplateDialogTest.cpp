@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "dialogs/HelpDialogs.h"
 #include "hosts/qt/DialogUnits.h"
@@ -257,6 +258,43 @@ TEST_F(TemplateDialogTest, TheScrollBarsThumbIsWhereTheModelPutsIt) {
               (std::vector<int>{SB_LINERIGHT, SB_ENDSCROLL, SB_LINELEFT, SB_ENDSCROLL}));
     EXPECT_EQ(bar->value(), 4);
     EXPECT_EQ(bar->sliderPosition(), 4);
+}
+
+TEST_F(TemplateDialogTest, TheScrollBarTakesTheKeyboardAndTheWheel) {
+    QScrollBar* bar = At<QScrollBar>(9);
+    EXPECT_TRUE(bar->focusPolicy() & Qt::TabFocus);
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(model.scrollCodes, (std::vector<int>{SB_LINERIGHT, SB_ENDSCROLL}));
+    EXPECT_EQ(bar->value(), 4);
+    QTest::keyClick(bar, Qt::Key_End);
+    EXPECT_EQ(model.GetScrollPos(IdBar), 10);
+    QTest::keyClick(bar, Qt::Key_Home);
+    EXPECT_EQ(model.GetScrollPos(IdBar), 0);
+    EXPECT_EQ(bar->value(), 0);
+
+    model.scrollCodes.clear();
+    QWheelEvent down(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &down);
+    EXPECT_EQ(model.scrollCodes, (std::vector<int>{SB_LINERIGHT, SB_ENDSCROLL}));
+    EXPECT_EQ(bar->value(), 1);
+}
+
+TEST_F(TemplateDialogTest, ARadioGroupIsOneTabStopAndTheArrowsChooseInIt) {
+    QRadioButton* one = At<QRadioButton>(5);
+    QRadioButton* two = At<QRadioButton>(6);
+    EXPECT_TRUE(one->focusPolicy() & Qt::TabFocus);  // the checked one
+    EXPECT_FALSE(two->focusPolicy() & Qt::TabFocus);
+    one->setFocus();
+    QTest::keyClick(one, Qt::Key_Down);
+    EXPECT_TRUE(model.IsDlgButtonChecked(IdTwo));
+    EXPECT_TRUE(two->isChecked());
+    EXPECT_FALSE(one->isChecked());
+    EXPECT_TRUE(two->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(one->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(two, Qt::Key_Down);  // round to the first again
+    EXPECT_TRUE(model.IsDlgButtonChecked(IdOne));
 }
 
 // Ways of ending the dialog and the result each gives.
