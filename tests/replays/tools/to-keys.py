@@ -60,20 +60,16 @@ def hit(targets, px, py):
     """The target a click at (px, py) reaches, as the dispatcher decides: the last match."""
     best = None
     for t in targets:
-        if t["kind"] >= 10:
-            return t  # the screens where any click goes on, or the Marathon page
+        if t["kind"] == 12:
+            return t  # the screens where any click goes on
         x, y, w, h = t["box"]
         w, h = HIT_BOX.get(t["kind"], (w, h))
         if x <= px < x + w and y <= py < y + h:
+            if t["kind"] >= 10:
+                return t  # the Marathon page's boxes
             if best is None or (HIT_ORDER[t["kind"]], t["index"]) > \
                     (HIT_ORDER[best["kind"]], best["index"]):
                 best = t
-    if best is None:
-        for t in targets:
-            if t["kind"] >= 10:
-                x, y, w, h = t["box"]
-                if x <= px < x + w and y <= py < y + h:
-                    return t
     return best
 
 
