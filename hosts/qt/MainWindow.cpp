@@ -183,6 +183,17 @@ void MainWindow::changeEvent(QEvent* event) {
     }
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The desktop may hide the window without minimising it (another workspace, a locked
+    // screen): that pauses too.
+    if (visibilityWatched_ || windowHandle() == nullptr) return;
+    visibilityWatched_ = true;
+    connect(windowHandle(), &QWindow::visibilityChanged, this, [this](QWindow::Visibility v) {
+        if (v == QWindow::Hidden || v == QWindow::Minimized) PauseIfHidden();
+    });
+}
+
 void MainWindow::PauseIfHidden() {
     // As Game > Pause does, once the state change is over; never over a dialog already open.
     QTimer::singleShot(0, this, [this] {

@@ -38,6 +38,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -55,6 +56,7 @@ private:
     std::map<int, QAction*> commands_;
     WindowChoices choices_;
     QRect windowed_;  // the window's place before full screen
+    bool visibilityWatched_ = false;
     bool destroyed_ = false;
     int endTries_ = 0;
 };
