@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "hosts/qt/ProgramIcon.h"
 #include "painting/Playfield.h"
 #include "platform/Dialog.h"
 #include "platform/Surface.h"
@@ -48,6 +51,12 @@ Qt::Alignment StaticAlignment(ControlKind kind) {
 QPixmap PictureResource(int pictureId) {
     Surface picture;
     if (!LoadPicture(pictureId, picture) || picture.IsEmpty()) return {};
+    // The program icon at the screen's own density, where its larger sizes were made.
+    const qreal ratio = qApp->devicePixelRatio();
+    if (pictureId == kProgramIconId && ratio > 1.0) {
+        const QIcon icon = ProgramIcon();
+        if (!icon.isNull()) return icon.pixmap(QSize(picture.Width(), picture.Height()), ratio);
+    }
     // The program icon is an icon: its pure black pixels are its transparent part.
     const bool icon = pictureId == kProgramIconId;
     QImage image(picture.Width(), picture.Height(),
@@ -132,7 +141,7 @@ QWidget* CreateControlWidget(const ControlTemplate& control, BaseUnits units, QW
     } else if (control.kind == ControlKind::Picture) {
         // A picture control takes the size of its picture.
         const QPixmap pixmap = static_cast<QLabel*>(widget)->pixmap();
-        if (!pixmap.isNull()) place.setSize(pixmap.size());
+        if (!pixmap.isNull()) place.setSize(pixmap.deviceIndependentSize().toSize());
     }
     widget->setGeometry(place);
     if (control.kind == ControlKind::GroupBox) widget->lower();

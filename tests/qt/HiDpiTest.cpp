@@ -1,5 +1,10 @@
 // On a screen of two device pixels per logical pixel, a 640 x 480 window is drawn by the
 // view's own exact doubling at the screen's resolution, and clicks stay on their pixels.
+#include <QDir>
+#include <QLabel>
+
+#include "dialogs/HelpDialogs.h"
+#include "hosts/qt/TemplateDialog.h"
 #include "tests/qt/MainWindowFixture.h"
 
 namespace {
@@ -23,6 +28,20 @@ TEST_F(MainWindowTest, TheViewDrawsAtTheScreensResolution) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// The About box's icon is the 64-pixel one shown at 32 logical pixels, not 32 enlarged.
+TEST(HiDpiAboutBox, ShowsTheProgramIconAtTheScreensResolution) {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromLocal8Bit(qgetenv("PIPSQUARE_GAME_DIR")));
+    CAboutDlg model;
+    model.Initialise();
+    TemplateDialog dialog(model, nullptr);
+    QDir::setCurrent(previous);
+    const QPixmap icon = qobject_cast<QLabel*>(dialog.ControlWidget(0))->pixmap();
+    EXPECT_EQ(icon.size(), QSize(64, 64));
+    EXPECT_DOUBLE_EQ(icon.devicePixelRatio(), 2.0);
+    EXPECT_EQ(dialog.ControlWidget(0)->size(), QSize(32, 32));
 }
 
 struct ClickCase {
