@@ -1,43 +1,58 @@
-// pipsquare-sound: the sound cues on Qt Multimedia, one cached effect per file, one cue at a
-// time. A module of its own, loaded by the program at its first cue.
+// pipsquare-sound: the sound cues, decoded once and played on one output stream, a new cue
+// cutting off the one playing. A module of its own, loaded by the program at its first cue.
 #include "hosts/qt/SoundModule.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QString>
-#include <QUrl>
+#include <cstdio>
+#include <filesystem>
 #include <map>
-#include <memory>
+#include <string>
+
+#include "hosts/qt/CuePcm.h"
+#include "hosts/qt/CueStream.h"
+
+#define PIPSQUARE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
 struct Cues {
-    std::map<QString, std::unique_ptr<QSoundEffect>> effects;
-    QSoundEffect* playing = nullptr;
+    std::map<std::string, CueStream::Pcm> decoded;  // by path; null for a rejected file
+    CueStream output;
 };
 
 Cues* cues = nullptr;
 
-}  // namespace
-
-extern "C" Q_DECL_EXPORT bool PipsquareStartCue(const char* path) {
-    if (QMediaDevices::audioOutputs().isEmpty()) return false;
-    if (cues == nullptr) cues = new Cues;
-    const QString file = QString::fromUtf8(path);
-    std::unique_ptr<QSoundEffect>& effect = cues->effects[file];
-    if (!effect) {
-        effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(file));
+CueStream::Pcm Decode(const std::string& path) {
+    CuePcm pcm = LoadCueWav(path);
+    if (pcm.samples.empty()) {
+        std::fprintf(stderr, "pipsquare-sound: %s: %s, not played\n", path.c_str(),
+                     pcm.error.c_str());
+        return nullptr;
     }
-    if (cues->playing != nullptr) cues->playing->stop();
-    cues->playing = effect.get();
-    effect->play();  // an effect still loading plays as soon as it is ready
-    return true;
+    return std::make_shared<const std::vector<int16_t>>(std::move(pcm.samples));
 }
 
-extern "C" Q_DECL_EXPORT void PipsquareReleaseCues() {
-    if (cues != nullptr && cues->playing != nullptr) cues->playing->stop();
+// Every cue of the folder at once, so that no cue reads a file during a game.
+void DecodeFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".wav" && entry.is_regular_file(error))
+            cues->decoded.emplace(entry.path().string(), Decode(entry.path().string()));
+    }
+}
+
+}  // namespace
+
+PIPSQUARE_EXPORT bool PipsquareStartCue(const char* path) {
+    if (cues == nullptr) {
+        cues = new Cues;
+        DecodeFolder(std::filesystem::path(path).parent_path());
+    }
+    auto [at, added] = cues->decoded.try_emplace(path);
+    if (added) at->second = Decode(path);
+    return at->second != nullptr && cues->output.Play(at->second);
+}
+
+PIPSQUARE_EXPORT void PipsquareReleaseCues() {
     delete cues;
     cues = nullptr;
 }

@@ -1,11 +1,12 @@
 // Sound cues: the program's file names to files, the module loaded at the first cue, and
-// silence where there is no file or no module.
+// silence where there is no file, a malformed one or no module.
 #include <gtest/gtest.h>
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "hosts/qt/SoundPlayer.h"
 
@@ -76,6 +77,20 @@ TEST_F(SoundPlayerTest, TheModuleIsLoadedAtTheFirstCue) {
     player.Play("sound\\stock.wav");  // plays where the machine has an audio output
     EXPECT_TRUE(player.ModuleLoaded());
     player.Play("sound\\stock.wav");
+}
+
+TEST_F(SoundPlayerTest, AMalformedFileIsRejectedOnceWithALineAndNeverPlayed) {
+    QFile bad(QStringLiteral("sound/bad.wav"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("RIFF\x10\0\0\0WAVEjunk");
+    bad.close();
+    SoundPlayer player(QStringLiteral(PIPSQUARE_SOUND_MODULE));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(player.Play("sound\\bad.wav"));
+    EXPECT_FALSE(player.Play("sound\\bad.wav"));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("bad.wav"), std::string::npos) << said;
 }
 
 TEST_F(SoundPlayerTest, WithoutTheModuleTheGameIsSilent) {
