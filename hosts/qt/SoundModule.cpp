@@ -35,21 +35,24 @@ CueStream::Pcm Decode(const std::string& path) {
 void DecodeFolder(const std::filesystem::path& folder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.path().extension() == ".wav" && entry.is_regular_file(error))
-            cues->decoded.emplace(entry.path().string(), Decode(entry.path().string()));
+        const std::string file = entry.path().string();
+        if (entry.path().extension() == ".wav" && entry.is_regular_file(error) &&
+            !cues->decoded.contains(file))
+            cues->decoded.emplace(file, Decode(file));
     }
 }
 
 }  // namespace
 
 PIPSQUARE_EXPORT bool PipsquareStartCue(const char* path) {
-    if (cues == nullptr) {
-        cues = new Cues;
-        DecodeFolder(std::filesystem::path(path).parent_path());
-    }
+    const bool first = cues == nullptr;
+    if (first) cues = new Cues;
     auto [at, added] = cues->decoded.try_emplace(path);
     if (added) at->second = Decode(path);
-    return at->second != nullptr && cues->output.Play(at->second);
+    const bool playing = at->second != nullptr && cues->output.Play(at->second);
+    // The rest of the folder while the first cue connects to the server.
+    if (first) DecodeFolder(std::filesystem::path(path).parent_path());
+    return playing;
 }
 
 PIPSQUARE_EXPORT void PipsquareReleaseCues() {
