@@ -234,10 +234,16 @@ TEST_F(HearingTest, ZTheNextCueAfterTheServerCameBackIsHeard) {
     server->Kill();
     const Clock::time_point call = Clock::now();
     player->Play("sound\\card4.wav");
-    EXPECT_LT(Clock::now() - call, 50ms) << "a cue without a server does not wait for it";
+    const auto took = Clock::now() - call;
+    EXPECT_LT(took, 50ms) << "a cue without a server does not wait for it";
     const double cpu = CpuSeconds();
     Wait(1s);
-    EXPECT_LT(CpuSeconds() - cpu, 0.05) << "no work while the server is away";
+    const double spent = CpuSeconds() - cpu;
+    EXPECT_LT(spent, 0.05) << "no work while the server is away";
+    std::printf(
+        "without a server: the cue returned in %.2f ms, the next second took %.1f ms of "
+        "processor time\n",
+        std::chrono::duration<double, std::milli>(took).count(), spent * 1000);
     ASSERT_TRUE(server->Start());
     connecting = true;
     Wait(300ms);
