@@ -4,6 +4,9 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <QCoreApplication>
+#include <QObject>
+
 #include "hosts/qt/CuePcm.h"
 
 namespace {
@@ -25,6 +28,7 @@ void Release(pa_operation* operation) {
 }  // namespace
 
 CueStream::~CueStream() {
+    act_.reset();
     if (loop_ == nullptr) return;
     pa_threaded_mainloop_lock(loop_);
     pending_.reset();
@@ -53,7 +57,16 @@ bool CueStream::Play(Pcm pcm) {
     const pa_stream_state_t stream =
         stream_ != nullptr ? pa_stream_get_state(stream_) : PA_STREAM_FAILED;
     if (context == PA_CONTEXT_READY && stream == PA_STREAM_READY) {
-        StartPending();
+        // Sent once the act is over, so that a later cue of the same act replaces this
+        // one before the server has heard of it.
+        if (QCoreApplication::instance() == nullptr) {
+            StartPending();
+        } else if (!startQueued_) {
+            if (!act_) act_ = std::make_unique<QObject>();
+            startQueued_ = true;
+            QMetaObject::invokeMethod(
+                act_.get(), [this] { StartQueued(); }, Qt::QueuedConnection);
+        }
     } else if (!PA_CONTEXT_IS_GOOD(context) ||
                (context == PA_CONTEXT_READY && !PA_STREAM_IS_GOOD(stream))) {
         // The first cue, or the server went away since: connect anew. The cue waits for
@@ -75,6 +88,13 @@ void CueStream::Connect() {
     if (context_ == nullptr) return;
     pa_context_set_state_callback(context_, OnContextState, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) Disconnect();
+}
+
+void CueStream::StartQueued() {
+    pa_threaded_mainloop_lock(loop_);
+    startQueued_ = false;
+    if (stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY) StartPending();
+    pa_threaded_mainloop_unlock(loop_);
 }
 
 void CueStream::Disconnect() {

@@ -2,6 +2,7 @@
 // corked while nothing plays, reopened at the next cue after the server went away.
 #pragma once
 
+#include <QObject>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -22,9 +23,10 @@ public:
     CueStream& operator=(const CueStream&) = delete;
 
     // Plays the cue's samples (16-bit mono at the cue rate), cutting off the cue playing. The
-    // whole cue goes to the server at once, so it cannot run dry. Returns at once; while the
-    // connection is being made the cue waits for it, and is dropped if it would start late.
-    // False when no output can be had at all.
+    // whole cue goes to the server at once, so it cannot run dry, when the program's event
+    // loop next turns: of the cues one act asks for, only the last is sent. Returns at once;
+    // while the connection is being made the cue waits for it, and is dropped if it would
+    // start late. False when no output can be had at all.
     bool Play(Pcm pcm);
 
 private:
@@ -32,6 +34,7 @@ private:
     void Disconnect();
     void OpenStream();
     void StartPending();
+    void StartQueued();
     static void OnContextState(pa_context* context, void* self);
     static void OnStreamState(pa_stream* stream, void* self);
     static void OnIdle(struct pa_mainloop_api* api, pa_time_event* event,
@@ -42,6 +45,8 @@ private:
     // The members below are used only under the loop's lock.
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
+    std::unique_ptr<QObject> act_;  // the queued start dies with it
+    bool startQueued_ = false;
     pa_time_event* idleTimer_ = nullptr;
     bool corked_ = true;
     Pcm pending_;
