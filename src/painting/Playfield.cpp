@@ -32,11 +32,6 @@ void Playfield::Create() {
     spareBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
     backgroundBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
     backgroundPicture_ = LoadPictureInto(kTitlePicture, backgroundBuffer) ? kTitlePicture : 0;
-    // Black, so that the conversion of the composite to the mask marks the black pixels.
-    mixBuffer.Create(kPlayfieldWidth, kPlayfieldHeight, kTransparentKey);
-    doubleBuffer.Create(2 * kPlayfieldWidth, 2 * kPlayfieldHeight);
-    smoothBuffer.Create(2 * kPlayfieldWidth, 2 * kPlayfieldHeight);
-    maskBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
     // The sheets take the size of their pictures; without them they stay empty black sheets.
     courtSheet.Create(90, 224);
     LoadPicture(kCourtSheetPicture, courtSheet);
@@ -45,10 +40,15 @@ void Playfield::Create() {
 }
 
 void Playfield::Release() {
-    for (Surface* s : {&composeBuffer, &spareBuffer, &backgroundBuffer, &mixBuffer, &doubleBuffer,
-                       &smoothBuffer, &maskBuffer, &courtSheet, &backSheet}) {
+    for (Surface* s :
+         {&composeBuffer, &spareBuffer, &backgroundBuffer, &maskBuffer, &courtSheet, &backSheet}) {
         s->Release();
     }
+    areas_ = {};
+    compositeRow_ = {};
+    columns_ = {};
+    rows_ = {};
+    scaler_ = {};
 }
 
 Rgb Playfield::EraseColour() const {

@@ -1,10 +1,11 @@
-// The playfield: the nine off-screen surfaces, their presentation in the window at window
-// scale, and the pixel font with the text, number and frame drawing every screen uses.
+// The playfield: the off-screen surfaces, their presentation in the window at window scale,
+// and the pixel font with the text, number and frame drawing every screen uses.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/RasterOps.h"
 #include "platform/Surface.h"
@@ -50,7 +51,9 @@ class Playfield {
 public:
     Playfield(Host& host, PlayfieldState state);
 
-    // Makes the nine surfaces and loads their pictures; Release frees them again.
+    // Makes the surfaces the title screen needs and loads their pictures; the mask and the
+    // working space of presentation are made when a presentation first needs them, at the size
+    // it needs. Release frees them all again.
     void Create();
     void Release();
 
@@ -61,9 +64,9 @@ public:
     void ClearPlayfield();
     void LoadBackground(int pictureId);
 
-    // Presentation: copies playfield rectangles to the window. Presenting a single rectangle
-    // (and any presentation of the 9x family) also marks the black pixels of its work
-    // rectangle in maskBuffer; whole frames leave the mask as it is.
+    // Presentation: copies playfield rectangles to the window, at any window size. Presenting a
+    // single rectangle (and any presentation of the 9x family) in picture mode also marks the
+    // black pixels of its work rectangle in maskBuffer; whole frames leave the mask as it is.
     void PresentRect(int x, int y, int w, int h);
     void PresentAll();
     void PresentRectFromSpare(int x, int y, int w, int h);
@@ -86,26 +89,28 @@ public:
     Surface composeBuffer;     // the playfield as composed
     Surface spareBuffer;       // scratch: selected-card tint, the round banner
     Surface backgroundBuffer;  // the background picture, or the erase colour in solid mode
-    Surface mixBuffer;         // scratch: the composite of playfield and background
-    Surface doubleBuffer;      // the composite enlarged two times
-    Surface smoothBuffer;      // the composite at window scale
     Surface maskBuffer;        // monochrome: 1 where composeBuffer is pure black
     Surface courtSheet;        // court-card pictures
     Surface backSheet;         // card-back textures
 
 private:
-    // Presents the rectangles one after the other, in a single pass when that shows the same.
-    void PresentStrips(std::span<const Rect> asked);
-    // One rectangle through the surfaces as the steps name them.
-    void PresentStrip(Rect asked);
-    // All the rectangles in one pass, straight into the window; false, having done nothing,
-    // when that would not show exactly what presenting them one by one shows.
-    bool PresentTogether(std::span<const Rect> asked);
-    // Builds the composite over the work rectangle and says which surface holds it.
-    const Surface& Composite(Rect work, bool picture);
-    // Copies a block to the window at (dx, dy) and names the part of the window it changed.
+    // What one presentation writes: the window pixels, the scaler that makes them, the
+    // playfield pixels it reads and those whose black it marks in the mask.
+    struct Plan {
+        Scaling scaling = Scaling::OneToOne;
+        Rect window;
+        Rect read;
+        Rect mask;
+    };
+
+    // Presents rectangles sharing their rows whose columns join up, as if one after the other.
+    void Present(std::span<const Rect> asked);
+    Plan PlanPresent(std::span<const Rect> asked);
+    // A block of a surface stretched straight to the window at window scale.
+    void StretchToWindow(const Surface& from, Rect block);
+    // Runs the plan from the composite of the playfield (or from `from`) and names what changed.
+    void Execute(const Plan& plan, const Surface* from);
     void CopyToWindow(const Surface& from, Rect block, int dx, int dy);
-    void StretchToWindow(const Surface& from, Rect block, Rect to);
     StretchMode SmoothingMode() const;
 
     void DrawPattern(int x, int y, const std::uint8_t* pattern, Rgb colour, bool opaque);
@@ -115,5 +120,11 @@ private:
 
     Host& host_;
     PlayfieldState state_;
+    // Working space of presentation, grown to the largest presentation so far.
+    std::vector<PresentArea> areas_;
+    std::vector<Rgb> compositeRow_;
+    StretchAxis columns_;
+    StretchAxis rows_;
+    ScalerScratch scaler_;
     int backgroundPicture_ = 0;  // the picture backgroundBuffer holds, 0 = none
 };

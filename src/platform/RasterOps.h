@@ -59,48 +59,60 @@ void DoublePixels(Surface& dst, int dx, int dy, const Surface& src, int sx, int 
 Rect Stretch(Surface& dst, Rect to, const Surface& src, Rect from, StretchMode mode, Rect clip);
 Rect Stretch(Surface& dst, Rect to, const Surface& src, Rect from, StretchMode mode);
 
-// Where one axis of a stretch takes its pixels, destination pixel by destination pixel, in
-// absolute source positions (-1 reads black): colour on colour takes source pixel lo, halftone
-// blends lo and hi with the weights loWeight and kStretchWeightOne - loWeight. Destination
-// pixels first .. first + count - 1 are described.
+// The scaler: writes a rectangle of a destination surface from source rows, 1:1, doubled, or
+// by the area average of two axes that each say where every destination pixel takes its pixels.
+enum class Scaling {
+    OneToOne,  // destination (x, y) is source pixel (x, y)
+    Double,    // destination (x, y) is source pixel (x / 2, y / 2)
+    ByAxes,    // halftone: the weighted pixels the column and row axes name
+};
+
+// The weights of one axis of a halftone stretch, destination pixel by destination pixel: pixel
+// i blends the neighbouring source pixels at[i] and at[i] + 1 with weights low[i] and high[i],
+// in 64ths. Source pixels off the source weigh 0, so the pair always lies on the source.
 constexpr int kStretchWeightOne = 64;
-class StretchAxis {
-public:
-    // Describes `count` destination pixels from `first` on, none of them mapped yet.
+struct StretchAxis {
+    // Describes `count` destination pixels from `first` on.
     void Reset(int first, int count);
-    // Maps destination pixels [d0, d1) as a part of the stretch of srcLen source pixels at srcPos
-    // onto dstLen destination pixels at dstPos; source pixels outside [0, srcLimit) read black.
-    // Pixels mapped before are mapped afresh. False, with nothing mapped, when a pixel lies
-    // outside the destination or, for halftone, would blend more than two source pixels, the
-    // source is narrower than two pixels or srcLimit differs from that of earlier maps.
-    bool Map(int dstPos, int dstLen, int srcPos, int srcLen, int srcLimit, int d0, int d1,
-             StretchMode mode);
-    // Whether every destination pixel has been mapped.
-    bool Complete() const;
+    // Maps destination pixels [d0, d1) as a part of the area average of srcLen source pixels at
+    // srcPos onto dstLen destination pixels at dstPos (an enlargement: srcLen <= dstLen), the
+    // source holding pixels [0, srcLimit), at least two. Pixels mapped before are mapped afresh.
+    void Map(int dstPos, int dstLen, int srcPos, int srcLen, int srcLimit, int d0, int d1);
+    // The source pixels the mapped destination pixels read: [lowest, highest].
+    int Lowest() const;
+    int Highest() const;
 
     int first = 0;
     int count = 0;
-    int sourceLength = 0;  // halftone: the srcLimit of the maps
-    std::vector<int> lo;
-    std::vector<int> hi;
-    std::vector<std::uint16_t> loWeight;
-
-private:
-    std::vector<bool> mapped_;
+    std::vector<int> at;
+    std::vector<std::uint8_t> low;
+    std::vector<std::uint8_t> high;
 };
 
-// The source of a stretch by axes, row by row: Row(y) answers source row y, indexable by the
-// absolute source column, valid until the next call. Rows are asked in increasing order, each
-// at most once.
-class StretchRows {
+// The source of the scaler, row by row: Row(y) answers source row y, indexable by the absolute
+// source column over the columns the scaling reads, valid until the next call. Rows are asked
+// in increasing order, each at most once.
+class ScaleSource {
 public:
     virtual const Rgb* Row(int y) = 0;
 
 protected:
-    ~StretchRows() = default;
+    ~ScaleSource() = default;
 };
 
-// Writes the destination pixels the two axes describe, which must lie on the surface; the
-// source rows the rows axis reads must not decrease from one destination row to the next.
-void StretchByAxes(Surface& dst, const StretchAxis& columns, const StretchAxis& rows,
-                   StretchRows& source, StretchMode mode);
+// Working rows of the scaler, kept by its caller from one scaling to the next.
+struct ScalerScratch {
+    std::vector<std::uint16_t> weights;  // the column weights laid out per channel
+    std::vector<std::uint16_t> spread;   // a source row, 16 bits a channel
+    std::vector<std::int16_t> blended;   // two source rows blended across, and a black one
+};
+
+// Columns [x0, x1) of a composite row: the back pixel where the front one is the key colour,
+// the front pixel elsewhere.
+void KeyedRow(Rgb* out, const Rgb* front, const Rgb* back, int x0, int x1, Rgb key);
+
+// Writes the rectangle `to` of dst, which must lie on it. OneToOne and Double read source
+// pixels (x, y) and (x / 2, y / 2) of it; ByAxes reads what columns and rows describe, which
+// must cover `to` exactly, the source rows named not decreasing from one row to the next.
+void Scale(Surface& dst, Rect to, Scaling scaling, ScaleSource& source, const StretchAxis& columns,
+           const StretchAxis& rows, ScalerScratch& scratch);

@@ -1,14 +1,17 @@
-// Stretching between pixel surfaces: by the nearest source pixel, or by the area average.
+// Stretching between pixel surfaces: the general stretch by the nearest source pixel or by the
+// area average, and the scaler that presentation runs, 1:1, doubled or by axes.
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <map>
-#include <utility>
 #include <vector>
 
 #include "platform/RasterOps.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,74 +36,37 @@ int Nearest(int i, int srcLen, int dstLen) {
 // --- Area weights ---------------------------------------------------------------------------
 //
 // The average is separable: a destination pixel's weight for a source pixel is the product of
-// their overlaps along each axis. Each axis's overlaps become integer weights summing to 64
-// once per pair of lengths, so a uniform area keeps its colour exactly; a destination pixel is
-// the weighted sum of what it covers, plus half of 64 x 64, divided by 64 x 64.
+// their overlaps along each axis. Each axis's overlaps become integer weights summing to 64,
+// so a uniform area keeps its colour exactly; a destination pixel is the weighted sum of what
+// it covers, plus half of 64 x 64, divided by 64 x 64.
 
 constexpr int kWeightOne = kStretchWeightOne;
 constexpr int kShift = 12;  // 64 x 64 = 1 << 12
 
-// The weights of one axis: destination pixel i reads source pixels first[i] onwards, taps of
-// them, with weights weight[taps * i] onwards (zero where it covers fewer).
-struct AxisTaps {
-    int taps = 2;
-    std::vector<int> first;
-    std::vector<std::uint32_t> weight;
-};
-
-AxisTaps MakeTaps(int srcLen, int dstLen) {
-    // In units of 1/dstLen of a source pixel, destination pixel i covers [i*srcLen,
-    // (i+1)*srcLen) and source pixel j covers [j*dstLen, (j+1)*dstLen).
-    const long long s = srcLen, d = dstLen;
-    AxisTaps axis;
-    for (long long i = 0; i < d; ++i) {
-        const long long j0 = i * s / d, j1 = ((i + 1) * s - 1) / d;
-        axis.taps = std::max(axis.taps, static_cast<int>(j1 - j0 + 1));
-        axis.first.push_back(static_cast<int>(j0));
+// The weights of destination pixel i of srcLen source pixels stretched onto dstLen: source
+// pixels first, first + 1, ... with the weights appended to `weights`. In units of 1/dstLen of a
+// source pixel, destination pixel i covers [i*srcLen, (i+1)*srcLen) and source pixel j covers
+// [j*dstLen, (j+1)*dstLen); each overlap in 64ths is rounded, and the first largest share
+// absorbs what the rounding missed.
+int AreaWeights(int i, int srcLen, int dstLen, std::vector<int>& weights) {
+    const long long s = srcLen, d = dstLen, lo = i * s, hi = (i + 1) * s;
+    const long long first = lo / d;
+    weights.clear();
+    long long total = 0;
+    std::size_t largest = 0;
+    for (long long j = first; j * d < hi; ++j) {
+        const long long overlap = std::min(hi, (j + 1) * d) - std::max(lo, j * d);
+        const auto share = static_cast<int>((overlap * kWeightOne + s / 2) / s);
+        weights.push_back(share);
+        total += share;
+        if (share > weights[largest]) largest = weights.size() - 1;
     }
-    axis.weight.assign(static_cast<std::size_t>(axis.taps) * dstLen, 0);
-    for (long long i = 0; i < d; ++i) {
-        const long long lo = i * s, hi = (i + 1) * s;
-        std::uint32_t* w = axis.weight.data() + axis.taps * i;
-        long long total = 0;
-        int largest = 0;
-        for (long long j = axis.first[i]; j * d < hi; ++j) {
-            const long long overlap = std::min(hi, (j + 1) * d) - std::max(lo, j * d);
-            const long long share = (overlap * kWeightOne + s / 2) / s;
-            const auto k = static_cast<int>(j - axis.first[i]);
-            w[k] = static_cast<std::uint32_t>(share);
-            total += share;
-            if (w[k] > w[largest]) largest = k;
-        }
-        // Rounding may miss the total by a little; the largest share absorbs it.
-        w[largest] = static_cast<std::uint32_t>(w[largest] + (kWeightOne - total));
-    }
-    return axis;
+    weights[largest] += static_cast<int>(kWeightOne - total);
+    return static_cast<int>(first);
 }
 
-// Weights depend only on the two lengths, and presentation asks for the same few pairs over
-// and over, so they are kept; a window resized many times starts the collection afresh. A
-// reference answered stays valid until the next ForgetTapsIfMany.
-constexpr std::size_t kCachedPairs = 256;
-thread_local std::map<std::pair<int, int>, AxisTaps> cachedTaps;
-
-void ForgetTapsIfMany() {
-    if (cachedTaps.size() > kCachedPairs) cachedTaps.clear();
-}
-
-const AxisTaps& CachedTaps(int srcLen, int dstLen) {
-    auto found = cachedTaps.find({srcLen, dstLen});
-    if (found == cachedTaps.end()) {
-        found = cachedTaps.emplace(std::pair{srcLen, dstLen}, MakeTaps(srcLen, dstLen)).first;
-    }
-    return found->second;
-}
-
-// --- Area average of any number of taps ------------------------------------------------------
-//
-// Shrinking reads more than two source pixels per destination pixel. The three channels of a
-// pixel then travel together in one 64-bit word, 21 bits each, which holds 64 x 64 x 255.
-
+// The general area average, for any pair of lengths: the three channels of a pixel travel
+// together in one 64-bit word, 21 bits each, which holds 64 x 64 x 255.
 constexpr int kLaneBits = 21;
 constexpr std::uint64_t kLaneMask = (std::uint64_t{1} << kLaneBits) - 1;
 constexpr std::uint64_t kHalf = kWeightOne * kWeightOne / 2;
@@ -119,311 +85,335 @@ Rgb Gather(std::uint64_t sum) {
     return (lane(2 * kLaneBits) << 16) | (lane(kLaneBits) << 8) | lane(0);
 }
 
-void StretchAverage(Surface& dst, Rect to, const Surface& src, Rect from, Span v,
-                    const AxisTaps& tx, const AxisTaps& ty) {
-    // Source columns the visible destination columns read, relative to from.x.
-    const int c0 = tx.first[v.x0], c1 = tx.first[v.x1 - 1] + tx.taps;
-    const auto width = static_cast<std::size_t>(v.x1 - v.x0);
-    std::vector<std::uint64_t> spread(static_cast<std::size_t>(c1 - c0));
-    std::vector<std::uint64_t> rows(width * ty.taps);
-    // Source rows averaged across, in a ring: slot r % taps holds row r.
-    std::vector<int> rowInSlot(static_cast<std::size_t>(ty.taps), INT_MIN);
-
-    const auto across = [&](int r, std::uint64_t* out) {
-        const int y = from.y + r;
-        if (y < 0 || y >= src.Height()) {
-            std::fill(out, out + width, 0);
-            return;
-        }
-        // Columns c0..c1 of the row, black off the surface.
-        const int on0 = std::clamp(-from.x, c0, c1),
-                  on1 = std::clamp(src.Width() - from.x, on0, c1);
-        std::fill(spread.begin(), spread.end(), 0);
-        const Rgb* in = src.Row(y) + from.x;
-        for (int c = on0; c < on1; ++c) spread[c - c0] = Spread(in[c]);
-        for (int d = v.x0; d < v.x1; ++d) {
-            const std::uint64_t* values = spread.data() + (tx.first[d] - c0);
-            const std::uint32_t* weights = tx.weight.data() + tx.taps * d;
-            std::uint64_t sum = 0;
-            for (int k = 0; k < tx.taps; ++k) sum += weights[k] * values[k];
-            out[d - v.x0] = sum;
-        }
-    };
-
-    std::vector<const std::uint64_t*> at(static_cast<std::size_t>(ty.taps));
+void StretchAverage(Surface& dst, Rect to, const Surface& src, Rect from, Span v) {
+    std::vector<int> wx, wy;
     for (int i = v.y0; i < v.y1; ++i) {
-        const int r0 = ty.first[i];
-        for (int k = 0; k < ty.taps; ++k) {
-            const int slot = (r0 + k) % ty.taps;
-            if (rowInSlot[slot] != r0 + k) {
-                across(r0 + k, rows.data() + width * slot);
-                rowInSlot[slot] = r0 + k;
-            }
-            at[k] = rows.data() + width * slot;
-        }
-        const std::uint32_t* w = ty.weight.data() + ty.taps * i;
-        Rgb* out = dst.Row(to.y + i) + to.x + v.x0;
-        for (std::size_t d = 0; d < width; ++d) {
+        const int r0 = AreaWeights(i, from.h, to.h, wy);
+        Rgb* out = dst.Row(to.y + i) + to.x;
+        for (int d = v.x0; d < v.x1; ++d) {
+            const int c0 = AreaWeights(d, from.w, to.w, wx);
             std::uint64_t sum = 0;
-            for (int k = 0; k < ty.taps; ++k) sum += w[k] * at[k][d];
+            for (std::size_t k = 0; k < wy.size(); ++k) {
+                std::uint64_t across = 0;
+                for (std::size_t j = 0; j < wx.size(); ++j) {
+                    const Rgb p = src.Pixel(from.x + c0 + static_cast<int>(j),
+                                            from.y + r0 + static_cast<int>(k));
+                    across += static_cast<std::uint64_t>(wx[j]) * Spread(p);
+                }
+                sum += static_cast<std::uint64_t>(wy[k]) * across;
+            }
             out[d] = Gather(sum);
         }
     }
 }
 
-// --- Stretching by axes -----------------------------------------------------------------------
+void StretchNearest(Surface& dst, Rect to, const Surface& src, Rect from, Span v) {
+    for (int i = v.y0; i < v.y1; ++i) {
+        const int y = from.y + Nearest(i, from.h, to.h);
+        Rgb* out = dst.Row(to.y + i) + to.x;
+        for (int d = v.x0; d < v.x1; ++d) out[d] = src.Pixel(from.x + Nearest(d, from.w, to.w), y);
+    }
+}
+
+// --- The scaler -------------------------------------------------------------------------------
 //
-// With at most two source pixels per destination pixel on each axis (every enlargement), the
-// sum for one channel is wy0 * (wx0 * p00 + wx1 * p10) + wy1 * (wx0 * p01 + wx1 * p11). The
-// rows are first blended across into 16-bit sums of at most 64 x 255, one per byte of every
-// pixel, so the loops run over plain arrays of bytes and 16-bit numbers. The weighted sum of
-// two such rows needs more than 16 bits, but with w the smaller of the two row weights (at most
-// 32), a the row weighted 64 - w and b the other,
+// The loops work on 16-byte vectors of the compiler's vector extension, which every build
+// (any optimisation level, any instruction set) turns into the same few vector instructions;
+// no loop is left for the optimiser to vectorise in its own way. Pixels are handled byte by
+// byte as they lie in memory (blue, green, red, empty on a little-endian machine), each byte a
+// channel on its own; the empty byte weighs 0 and comes out zero.
+
+static_assert(std::endian::native == std::endian::little);
+
+using U8x16 = std::uint8_t __attribute__((vector_size(16)));
+using U8x8 = std::uint8_t __attribute__((vector_size(8)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+using I16x8 = std::int16_t __attribute__((vector_size(16)));
+using I32x8 = std::int32_t __attribute__((vector_size(32)));
+using U32x4 = std::uint32_t __attribute__((vector_size(16)));
+
+// Loads and stores of a vector at any address, as a type that may alias any other.
+template <typename V>
+using Unaligned [[gnu::may_alias, gnu::aligned(1)]] = V;
+
+template <typename V>
+V Load(const void* from) {
+    return *static_cast<const Unaligned<V>*>(from);
+}
+
+template <typename V>
+void Store(void* to, V v) {
+    *static_cast<Unaligned<V>*>(to) = v;
+}
+
+// The high halves of the 32-bit products of the lanes.
+I16x8 MulHigh(I16x8 a, I16x8 b) {
+#if defined(__SSE2__)
+    return reinterpret_cast<I16x8>(
+        _mm_mulhi_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
+    const I32x8 product = __builtin_convertvector(a, I32x8) * __builtin_convertvector(b, I32x8);
+    return __builtin_convertvector(product >> 16, I16x8);
+#endif
+}
+
+// Sixteen lanes of 0..255 as bytes.
+U8x16 Narrow(I16x8 a, I16x8 b) {
+#if defined(__SSE2__)
+    return reinterpret_cast<U8x16>(
+        _mm_packus_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
+    const U8x16 lo = reinterpret_cast<U8x16>(a), hi = reinterpret_cast<U8x16>(b);
+    return __builtin_shufflevector(lo, hi, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28,
+                                   30);
+#endif
+}
+
+void OneToOne(Surface& dst, Rect to, ScaleSource& source) {
+    for (int y = to.y; y < to.y + to.h; ++y) {
+        std::memcpy(dst.Row(y) + to.x, source.Row(y) + to.x, sizeof(Rgb) * to.w);
+    }
+}
+
+// Destination columns [x0, x1) of one row from source row `in`, every pixel twice.
+void DoubleRow(const Rgb* in, Rgb* top, Rgb* bottom, int x0, int x1) {
+    int x = x0;
+    if (x < x1 && (x & 1) == 1) {
+        top[x] = in[x / 2];
+        if (bottom) bottom[x] = in[x / 2];
+        ++x;
+    }
+    for (; x + 8 <= x1; x += 8) {
+        const U32x4 four = Load<U32x4>(in + x / 2);
+        const U32x4 left = __builtin_shufflevector(four, four, 0, 0, 1, 1);
+        const U32x4 right = __builtin_shufflevector(four, four, 2, 2, 3, 3);
+        Store(top + x, left);
+        Store(top + x + 4, right);
+        if (bottom) {
+            Store(bottom + x, left);
+            Store(bottom + x + 4, right);
+        }
+    }
+    for (; x < x1; ++x) {
+        top[x] = in[x / 2];
+        if (bottom) bottom[x] = in[x / 2];
+    }
+}
+
+void Double(Surface& dst, Rect to, ScaleSource& source) {
+    const int x0 = to.x, x1 = to.x + to.w, y1 = to.y + to.h;
+    for (int y = to.y; y < y1;) {
+        const Rgb* in = source.Row(y / 2);
+        // The pair of destination rows this source row makes, as far as they lie in `to`.
+        const bool pair = (y & 1) == 0 && y + 1 < y1;
+        DoubleRow(in, dst.Row(y), pair ? dst.Row(y + 1) : nullptr, x0, x1);
+        y += pair ? 2 : 1;
+    }
+}
+
+// Halftone by axes. A source row is first blended across into 16-bit sums of at most 64 x 255,
+// one per byte of every destination pixel, biased by 32 for the rounding below. Two such rows
+// a and b blended down with the weight w of b (1..63) give exactly the rounded average
 //     (64a + w(b - a) + 2048) >> 12  ==  (a + ((w(b - a)) >> 6) + 32) >> 6,
 // and (w(b - a)) >> 6 is the high half of the 16-bit product 2(b - a) x 512w, so every step
-// stays within 16 bits and the result is exactly the rounded average.
+// stays within 16 bits.
+constexpr std::int16_t kBias = 32;
 
-// Pixels are blended byte by byte as they lie in memory, each byte a channel on its own; the
-// byte that holds no colour is given weight 0 and comes out zero.
-using Byte = unsigned char;
-constexpr std::size_t kBytes = sizeof(Rgb);
-
-static_assert(std::endian::native == std::endian::little ||
-              std::endian::native == std::endian::big);
-constexpr std::size_t kEmptyByte = std::endian::native == std::endian::little ? kBytes - 1 : 0;
-
-// Blocks are worked out into local arrays first and then stored, so the loop bodies are free
-// of any doubt about overlapping arrays.
-constexpr std::size_t kPixelBlock = 4;
-constexpr std::size_t kByteBlock = 16;
-
-// Blends one source row across: destination pixel d reads the two neighbouring source pixels
-// from in[pairAt[d]] on, and each of its bytes c becomes
-//     loWeight[4d + c] * (byte c of the first) + hiWeight[4d + c] * (byte c of the second),
-// at most 64 x 255.
-void BlendAcross(std::int16_t* out, const Rgb* in, const int* pairAt, const std::uint16_t* loWeight,
-                 const std::uint16_t* hiWeight, std::size_t pixels) {
-    std::size_t d = 0;
-    for (; d + kPixelBlock <= pixels; d += kPixelBlock) {
-        Rgb pairs[2 * kPixelBlock];
-        for (std::size_t j = 0; j < kPixelBlock; ++j) {
-            std::memcpy(pairs + 2 * j, in + pairAt[d + j], 2 * kBytes);
+class Halftone {
+public:
+    Halftone(const StretchAxis& columns, ScaleSource& source, ScalerScratch& scratch)
+        : columns_(columns),
+          source_(source),
+          width_(static_cast<std::size_t>(columns.count)),
+          lanes_(4 * width_),
+          from_(columns.Lowest()),
+          scratch_(scratch) {
+        // Each destination pixel's weights, lane by lane over its pair: low three times, 0,
+        // high three times, 0.
+        scratch.weights.resize(8 * width_);
+        for (std::size_t d = 0; d < width_; ++d) {
+            std::uint16_t* w = scratch.weights.data() + 8 * d;
+            for (int c = 0; c < 4; ++c) {
+                w[c] = c < 3 ? columns.low[d] : 0;
+                w[4 + c] = c < 3 ? columns.high[d] : 0;
+            }
         }
-        Rgb first[kPixelBlock], second[kPixelBlock];
-        for (std::size_t j = 0; j < kPixelBlock; ++j) {
-            first[j] = pairs[2 * j];
-            second[j] = pairs[2 * j + 1];
-        }
-        Byte a[kPixelBlock * kBytes], b[kPixelBlock * kBytes];
-        std::memcpy(a, first, sizeof a);
-        std::memcpy(b, second, sizeof b);
-        std::int16_t sums[kPixelBlock * kBytes];
-        const std::uint16_t* wa = loWeight + kBytes * d;
-        const std::uint16_t* wb = hiWeight + kBytes * d;
-        for (std::size_t k = 0; k < kPixelBlock * kBytes; ++k) {
-            sums[k] = static_cast<std::int16_t>(wa[k] * a[k] + wb[k] * b[k]);
-        }
-        std::memcpy(out + kBytes * d, sums, sizeof sums);
+        const auto pixels = static_cast<std::size_t>(columns.Highest() + 1 - from_);
+        scratch.spread.resize(4 * (pixels + 4));
+        scratch.blended.assign(3 * lanes_ + 16, kBias);
+        slots_[0] = scratch.blended.data();
+        slots_[1] = slots_[0] + lanes_;
+        black_ = slots_[1] + lanes_;
     }
-    for (; d < pixels; ++d) {
-        const Byte* a = reinterpret_cast<const Byte*>(in + pairAt[d]);
-        const Byte* b = a + kBytes;
-        for (std::size_t c = 0; c < kBytes; ++c) {
-            const std::size_t k = kBytes * d + c;
-            out[k] = static_cast<std::int16_t>(loWeight[k] * a[c] + hiWeight[k] * b[c]);
-        }
-    }
-}
 
-// out[k] = (64 a[k] + w (b[k] - a[k]) + 2048) >> 12 for w at most 32, in 16-bit steps.
-void BlendDown(Byte* out, const std::int16_t* a, const std::int16_t* b, int w, std::size_t n) {
-    const auto scaled = static_cast<std::int16_t>(w << 9);
-    const auto one = [&](std::size_t k) {
-        const auto twice = static_cast<std::int16_t>(2 * (b[k] - a[k]));
-        const auto high = static_cast<std::int16_t>((twice * scaled) >> 16);
-        return static_cast<Byte>((a[k] + high + 32) >> 6);
-    };
-    std::size_t k = 0;
-    for (; k + kByteBlock <= n; k += kByteBlock) {
-        Byte block[kByteBlock];
-        for (std::size_t j = 0; j < kByteBlock; ++j) block[j] = one(k + j);
-        std::memcpy(out + k, block, sizeof block);
-    }
-    for (; k < n; ++k) out[k] = one(k);
-}
-
-// The same for w = 0, a destination row within one source row: out[k] = (a[k] + 32) >> 6.
-void BlendDownOne(Byte* out, const std::int16_t* a, std::size_t n) {
-    const auto one = [&](std::size_t k) { return static_cast<Byte>((a[k] + 32) >> 6); };
-    std::size_t k = 0;
-    for (; k + kByteBlock <= n; k += kByteBlock) {
-        Byte block[kByteBlock];
-        for (std::size_t j = 0; j < kByteBlock; ++j) block[j] = one(k + j);
-        std::memcpy(out + k, block, sizeof block);
-    }
-    for (; k < n; ++k) out[k] = one(k);
-}
-
-void HalftoneByAxes(Surface& dst, const StretchAxis& columns, const StretchAxis& rows,
-                    StretchRows& source) {
-    const auto width = static_cast<std::size_t>(columns.count);
-    const std::size_t bytes = width * kBytes;
-    // Every destination column reads the two neighbouring source columns from pairAt on, both
-    // on the source; a black one, and the byte of every pixel that holds no colour, weighs 0.
-    thread_local std::vector<int> pairAt;
-    thread_local std::vector<std::uint16_t> loWeight, hiWeight;
-    // The ring of two source rows blended across, and a black one.
-    thread_local std::vector<std::int16_t> blended;
-    pairAt.resize(width);
-    loWeight.resize(bytes);
-    hiWeight.resize(bytes);
-    const int lastPair = columns.sourceLength - 2;
-    for (std::size_t d = 0; d < width; ++d) {
-        const int lo = columns.lo[d], hi = columns.hi[d];
-        const auto wLo = columns.loWeight[d];
-        const auto wHi = static_cast<std::uint16_t>(kWeightOne - wLo);
-        // The pixels on the source are neighbours, so one pair holds them both.
-        const int at = std::min(lo >= 0 ? lo : std::max(hi, 0), lastPair);
-        std::uint16_t first = 0, second = 0;
-        if (lo >= 0) (lo == at ? first : second) = wLo;
-        if (hi >= 0) (hi == at ? first : second) = wHi;
-        pairAt[d] = at;
-        for (std::size_t c = 0; c < kBytes; ++c) {
-            const bool colour = c != kEmptyByte;
-            loWeight[kBytes * d + c] = colour ? first : 0;
-            hiWeight[kBytes * d + c] = colour ? second : 0;
-        }
-    }
-    blended.assign(3 * bytes, 0);
-    std::int16_t* const slot[2] = {blended.data(), blended.data() + bytes};
-    const std::int16_t* const black = blended.data() + 2 * bytes;
-    int rowInSlot[2] = {INT_MIN, INT_MIN};
-
-    const auto across = [&](int y, std::int16_t* out) {
-        BlendAcross(out, source.Row(y), pairAt.data(), loWeight.data(), hiWeight.data(), width);
-    };
-    // Row y blended across, keeping the row `keep` if it is in the ring.
-    const auto fetch = [&](int y, int keep) -> const std::int16_t* {
-        if (y < 0) return black;
+    // Source row y blended across, keeping the row `keep` if it is at hand; -1 is black.
+    const std::int16_t* Fetch(int y, int keep) {
+        if (y < 0) return black_;
         for (int s = 0; s < 2; ++s) {
-            if (rowInSlot[s] == y) return slot[s];
+            if (inSlot_[s] == y) return slots_[s];
         }
-        const int s = rowInSlot[0] == keep ? 1 : 0;
-        across(y, slot[s]);
-        rowInSlot[s] = y;
-        return slot[s];
-    };
+        const int s = inSlot_[0] == keep ? 1 : 0;
+        Across(source_.Row(y), slots_[s]);
+        inSlot_[s] = y;
+        return slots_[s];
+    }
 
-    for (int i = 0; i < rows.count; ++i) {
-        const int y0 = rows.lo[i], y1 = rows.hi[i];
-        const std::int16_t* r0 = fetch(y0, y1);
-        const std::int16_t* r1 = fetch(y1, y0);
-        const int w = rows.loWeight[i];
-        Byte* out = reinterpret_cast<Byte*>(dst.Row(rows.first + i) + columns.first);
+    void Down(const std::int16_t* a, const std::int16_t* b, int w, Rgb* row) const {
+        auto* out = reinterpret_cast<std::uint8_t*>(row);
+        std::size_t k = 0;
         if (w == 0 || w == kWeightOne) {
-            BlendDownOne(out, w == 0 ? r1 : r0, bytes);
-        } else if (w <= kWeightOne / 2) {
-            BlendDown(out, r1, r0, w, bytes);
-        } else {
-            BlendDown(out, r0, r1, kWeightOne - w, bytes);
+            const std::int16_t* only = w == 0 ? a : b;
+            for (; k + 16 <= lanes_; k += 16) {
+                Store(out + k, Narrow(Load<I16x8>(only + k) >> 6, Load<I16x8>(only + k + 8) >> 6));
+            }
+            for (; k < lanes_; ++k) out[k] = static_cast<std::uint8_t>(only[k] >> 6);
+            return;
+        }
+        // Here w is the weight of b.
+        const auto scale = static_cast<std::int16_t>(512 * w);
+        const auto blend = [scale](I16x8 x, I16x8 y) {
+            const I16x8 twice = (y - x) + (y - x);
+            return (x + MulHigh(twice, I16x8{} + scale)) >> 6;
+        };
+        for (; k + 16 <= lanes_; k += 16) {
+            const I16x8 lo = blend(Load<I16x8>(a + k), Load<I16x8>(b + k));
+            const I16x8 hi = blend(Load<I16x8>(a + k + 8), Load<I16x8>(b + k + 8));
+            Store(out + k, Narrow(lo, hi));
+        }
+        for (; k < lanes_; ++k) {
+            const int high = ((2 * (b[k] - a[k])) * scale) >> 16;
+            out[k] = static_cast<std::uint8_t>((a[k] + high) >> 6);
         }
     }
-}
 
-void NearestByAxes(Surface& dst, const StretchAxis& columns, const StretchAxis& rows,
-                   StretchRows& source) {
-    const auto width = static_cast<std::size_t>(columns.count);
-    // Consecutive source columns are copied as a block.
-    const int start = columns.lo[0];
-    bool run = start >= 0;
-    for (std::size_t d = 1; run && d < width; ++d) {
-        run = columns.lo[d] == start + static_cast<int>(d);
-    }
-    for (int i = 0; i < rows.count; ++i) {
-        const int y = rows.lo[i];
-        Rgb* out = dst.Row(rows.first + i) + columns.first;
-        if (i > 0 && y == rows.lo[i - 1]) {  // a repeated scan
-            std::copy_n(dst.Row(rows.first + i - 1) + columns.first, width, out);
-        } else if (y < 0) {
-            std::fill_n(out, width, 0);
-        } else if (const Rgb* in = source.Row(y); run) {
-            std::copy_n(in + start, width, out);
-        } else {
-            for (std::size_t d = 0; d < width; ++d) {
-                const int x = columns.lo[d];
-                out[d] = x >= 0 ? in[x] : 0;
+private:
+    void Across(const Rgb* in, std::int16_t* out) {
+        // The source pixels the row reads, 16 bits a channel.
+        std::uint16_t* spread = scratch_.spread.data();
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(in + from_);
+        const std::size_t pixels = scratch_.spread.size() / 4 - 4;
+        std::size_t x = 0;
+        for (; x + 4 <= pixels; x += 4) {
+            const U8x16 four = Load<U8x16>(bytes + 4 * x);
+            const U8x8 left = __builtin_shufflevector(four, four, 0, 1, 2, 3, 4, 5, 6, 7);
+            const U8x8 right = __builtin_shufflevector(four, four, 8, 9, 10, 11, 12, 13, 14, 15);
+            Store(spread + 4 * x, __builtin_convertvector(left, U16x8));
+            Store(spread + 4 * x + 8, __builtin_convertvector(right, U16x8));
+        }
+        for (; x < pixels; ++x) {
+            for (std::size_t c = 0; c < 4; ++c) spread[4 * x + c] = bytes[4 * x + c];
+        }
+        // Each destination pixel: its pair times its weights, the two halves added.
+        const std::uint16_t* weights = scratch_.weights.data();
+        const int* at = columns_.at.data();
+        const U16x8 bias = U16x8{} + static_cast<std::uint16_t>(kBias);
+        std::size_t d = 0;
+        for (; d + 2 <= width_; d += 2) {
+            const U16x8 first =
+                Load<U16x8>(spread + 4 * (at[d] - from_)) * Load<U16x8>(weights + 8 * d);
+            const U16x8 second =
+                Load<U16x8>(spread + 4 * (at[d + 1] - from_)) * Load<U16x8>(weights + 8 * d + 8);
+            const U16x8 lows = __builtin_shufflevector(first, second, 0, 1, 2, 3, 8, 9, 10, 11);
+            const U16x8 highs = __builtin_shufflevector(first, second, 4, 5, 6, 7, 12, 13, 14, 15);
+            Store(out + 4 * d, lows + highs + bias);
+        }
+        for (; d < width_; ++d) {
+            const std::uint16_t* pair = spread + 4 * (at[d] - from_);
+            const std::uint16_t* w = weights + 8 * d;
+            for (std::size_t c = 0; c < 4; ++c) {
+                out[4 * d + c] =
+                    static_cast<std::int16_t>(pair[c] * w[c] + pair[4 + c] * w[4 + c] + kBias);
             }
         }
     }
-}
 
-// The rows of a surface as the source of a stretch.
-class SurfaceRows final : public StretchRows {
-public:
-    explicit SurfaceRows(const Surface& surface) : surface_(surface) {}
-    const Rgb* Row(int y) override { return surface_.Row(y); }
-
-private:
-    const Surface& surface_;
+    const StretchAxis& columns_;
+    ScaleSource& source_;
+    const std::size_t width_;
+    const std::size_t lanes_;
+    const int from_;
+    ScalerScratch& scratch_;
+    std::int16_t* slots_[2] = {};
+    const std::int16_t* black_ = nullptr;
+    int inSlot_[2] = {INT_MIN, INT_MIN};
 };
 
+void ByAxes(Surface& dst, Rect to, ScaleSource& source, const StretchAxis& columns,
+            const StretchAxis& rows, ScalerScratch& scratch) {
+    Halftone halftone(columns, source, scratch);
+    for (int i = 0; i < to.h; ++i) {
+        const int y = rows.at[static_cast<std::size_t>(i)];
+        const int low = rows.low[static_cast<std::size_t>(i)];
+        const int high = rows.high[static_cast<std::size_t>(i)];
+        // A source row off the source is black, and its weight goes to the black row.
+        const std::int16_t* a = halftone.Fetch(low > 0 ? y : -1, y + 1);
+        const std::int16_t* b = halftone.Fetch(high > 0 ? y + 1 : -1, y);
+        halftone.Down(a, b, high > 0 ? high : kWeightOne - low, dst.Row(to.y + i) + to.x);
+    }
+}
+
 }  // namespace
+
+void KeyedRow(Rgb* out, const Rgb* front, const Rgb* back, int x0, int x1, Rgb key) {
+    const U32x4 keys = U32x4{} + key;
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+        const U32x4 f = Load<U32x4>(front + x), b = Load<U32x4>(back + x);
+        const auto takeBack = reinterpret_cast<U32x4>(f == keys);
+        Store(out + x, (b & takeBack) | (f & ~takeBack));
+    }
+    for (; x < x1; ++x) out[x] = front[x] == key ? back[x] : front[x];
+}
 
 void StretchAxis::Reset(int firstPixel, int pixels) {
     first = firstPixel;
     count = std::max(pixels, 0);
     const auto n = static_cast<std::size_t>(count);
-    lo.assign(n, -1);
-    hi.assign(n, -1);
-    loWeight.assign(n, 0);
-    sourceLength = 0;
-    mapped_.assign(n, false);
+    at.assign(n, 0);
+    low.assign(n, 0);
+    high.assign(n, 0);
 }
 
-bool StretchAxis::Map(int dstPos, int dstLen, int srcPos, int srcLen, int srcLimit, int d0, int d1,
-                      StretchMode mode) {
-    if (d0 >= d1) return true;
-    if (d0 < first || d1 > first + count || d0 < dstPos || d1 > dstPos + dstLen || srcLen <= 0) {
-        return false;
-    }
-    const auto onSource = [srcLimit](int j) { return j >= 0 && j < srcLimit ? j : -1; };
-    const auto at = [this](int d) { return static_cast<std::size_t>(d - first); };
-    if (mode == StretchMode::ColourOnColour) {
-        for (int d = d0; d < d1; ++d) {
-            lo[at(d)] = onSource(srcPos + Nearest(d - dstPos, srcLen, dstLen));
-            hi[at(d)] = -1;
-            loWeight[at(d)] = kWeightOne;
-            mapped_[at(d)] = true;
+void StretchAxis::Map(int dstPos, int dstLen, int srcPos, int srcLen, int srcLimit, int d0,
+                      int d1) {
+    std::vector<int> weights;
+    weights.reserve(2);
+    for (int d = std::max(d0, first); d < std::min(d1, first + count); ++d) {
+        const int j = srcPos + AreaWeights(d - dstPos, srcLen, dstLen, weights);
+        const int pair = std::clamp(j, 0, srcLimit - 2);
+        int w[2] = {0, 0};
+        for (std::size_t k = 0; k < weights.size() && k < 2; ++k) {
+            const int pixel = j + static_cast<int>(k);
+            if (pixel >= 0 && pixel < srcLimit) w[pixel - pair] = weights[k];
         }
-        return true;
+        const auto i = static_cast<std::size_t>(d - first);
+        at[i] = pair;
+        low[i] = static_cast<std::uint8_t>(w[0]);
+        high[i] = static_cast<std::uint8_t>(w[1]);
     }
-    if (srcLimit < 2 || (sourceLength != 0 && sourceLength != srcLimit)) return false;
-    ForgetTapsIfMany();
-    const AxisTaps& taps = CachedTaps(srcLen, dstLen);
-    if (taps.taps > 2) return false;
-    sourceLength = srcLimit;
-    for (int d = d0; d < d1; ++d) {
-        const int i = d - dstPos, j = srcPos + taps.first[i];
-        const std::uint32_t w0 = taps.weight[2 * i], w1 = taps.weight[2 * i + 1];
-        lo[at(d)] = w0 > 0 ? onSource(j) : -1;
-        hi[at(d)] = w1 > 0 ? onSource(j + 1) : -1;
-        loWeight[at(d)] = static_cast<std::uint16_t>(w0);
-        mapped_[at(d)] = true;
-    }
-    return true;
 }
 
-bool StretchAxis::Complete() const {
-    return std::all_of(mapped_.begin(), mapped_.end(), [](bool m) { return m; });
+int StretchAxis::Lowest() const {
+    return count > 0 ? *std::min_element(at.begin(), at.end()) : 0;
 }
 
-void StretchByAxes(Surface& dst, const StretchAxis& columns, const StretchAxis& rows,
-                   StretchRows& source, StretchMode mode) {
-    if (columns.count <= 0 || rows.count <= 0) return;
-    if (mode == StretchMode::ColourOnColour) {
-        NearestByAxes(dst, columns, rows, source);
-    } else {
-        HalftoneByAxes(dst, columns, rows, source);
+int StretchAxis::Highest() const {
+    return count > 0 ? *std::max_element(at.begin(), at.end()) + 1 : 0;
+}
+
+void Scale(Surface& dst, Rect to, Scaling scaling, ScaleSource& source, const StretchAxis& columns,
+           const StretchAxis& rows, ScalerScratch& scratch) {
+    if (to.w <= 0 || to.h <= 0) return;
+    switch (scaling) {
+        case Scaling::OneToOne:
+            OneToOne(dst, to, source);
+            break;
+        case Scaling::Double:
+            Double(dst, to, source);
+            break;
+        case Scaling::ByAxes:
+            ByAxes(dst, to, source, columns, rows, scratch);
+            break;
     }
 }
 
@@ -431,18 +421,10 @@ Rect Stretch(Surface& dst, Rect to, const Surface& src, Rect from, StretchMode m
     Span v{};
     if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) return {};
     if (!VisibleSpan(dst, to, clip, v)) return {};
-    thread_local StretchAxis columns, rows;
-    columns.Reset(to.x + v.x0, v.x1 - v.x0);
-    rows.Reset(to.y + v.y0, v.y1 - v.y0);
-    if (columns.Map(to.x, to.w, from.x, from.w, src.Width(), to.x + v.x0, to.x + v.x1, mode) &&
-        rows.Map(to.y, to.h, from.y, from.h, src.Height(), to.y + v.y0, to.y + v.y1, mode)) {
-        SurfaceRows source(src);
-        StretchByAxes(dst, columns, rows, source, mode);
+    if (mode == StretchMode::ColourOnColour) {
+        StretchNearest(dst, to, src, from, v);
     } else {
-        ForgetTapsIfMany();
-        const AxisTaps& tx = CachedTaps(from.w, to.w);
-        const AxisTaps& ty = CachedTaps(from.h, to.h);
-        StretchAverage(dst, to, src, from, v, tx, ty);
+        StretchAverage(dst, to, src, from, v);
     }
     return {to.x + v.x0, to.y + v.y0, v.x1 - v.x0, v.y1 - v.y0};
 }

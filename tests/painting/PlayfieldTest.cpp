@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 using PlayfieldTest = PaintingTest;
 
-TEST_F(PlayfieldTest, CreateMakesTheNineSurfaces) {
+TEST_F(PlayfieldTest, CreateMakesTheSurfacesTheTitleNeedsAndTheMaskComesWhenNeeded) {
     struct Case {
         const char* name;
         const Surface& surface;
@@ -21,10 +21,6 @@ TEST_F(PlayfieldTest, CreateMakesTheNineSurfaces) {
         {"compose", playfield.composeBuffer, 640, 480},
         {"spare", playfield.spareBuffer, 640, 480},
         {"background", playfield.backgroundBuffer, 640, 480},
-        {"mix", playfield.mixBuffer, 640, 480},
-        {"double", playfield.doubleBuffer, 1280, 960},
-        {"smooth", playfield.smoothBuffer, 1280, 960},
-        {"mask", playfield.maskBuffer, 640, 480},
         {"court sheet", playfield.courtSheet, 90, 224},
         {"back sheet", playfield.backSheet, 230, 64},
     };
@@ -33,9 +29,17 @@ TEST_F(PlayfieldTest, CreateMakesTheNineSurfaces) {
         EXPECT_EQ(k.surface.Width(), k.width);
         EXPECT_EQ(k.surface.Height(), k.height);
     }
-    for (const Rgb p : playfield.mixBuffer.Pixels()) ASSERT_EQ(p, kTransparentKey);
+    // Whole frames need no mask; the first rectangle presented in picture mode makes it.
+    EXPECT_TRUE(playfield.maskBuffer.IsEmpty());
+    SetWindow(1280, 960);
+    playfield.PresentAll();
+    EXPECT_TRUE(playfield.maskBuffer.IsEmpty());
+    playfield.PresentRect(10, 10, 5, 5);
+    EXPECT_EQ(playfield.maskBuffer.Width(), 640);
+    EXPECT_EQ(playfield.maskBuffer.Height(), 480);
     playfield.Release();
     for (const Case& k : cases) EXPECT_TRUE(k.surface.IsEmpty()) << k.name;
+    EXPECT_TRUE(playfield.maskBuffer.IsEmpty());
 }
 
 TEST_F(PlayfieldTest, EraseColourTakesTheIntegerParts) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PaintingFixture.h"
+#include "StripReference.h"
 #include "painting/Colours.h"
 
 namespace {
@@ -66,6 +67,16 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
+
+    // What the step-by-step presentation leaves in a window of the current size after `act`
+    // has been done to it.
+    template <typename Act>
+    Surface ByStrips(Act act) {
+        Surface window(host.window.Width(), host.window.Height(), kSentinel);
+        StripReference reference(playfield, window, scaleX, scaleY, isNtFamily);
+        act(reference);
+        return window;
+    }
 };
 
 struct Setting {
@@ -103,26 +114,77 @@ TEST_F(PresentationTest, AtTwiceTheSizePixelsDoubleWithoutSmoothing) {
     }
 }
 
+// Window sizes of every kind: 1:1, doubled, smoothed, just above the playfield, uneven scales,
+// and full screens larger than the window frame allows.
+constexpr int kSizes[][2] = {{640, 480},  {1000, 750},  {1280, 960},  {641, 481},   {801, 599},
+                             {1366, 705}, {1500, 1200}, {1440, 1080}, {2560, 1920}, {600, 400}};
+
 TEST_F(PresentationTest, WholeFramesShowWhatTheirStripsShow) {
-    const int sizes[][2] = {{640, 480}, {1000, 750}, {1280, 960}, {641, 481},
-                            {801, 599}, {1366, 705}, {1500, 1200}};
-    for (const bool picture : {true, false}) {
-        SetEraseColour(picture ? kTransparentKey : RGB(10, 10, 10));
-        for (const auto& [width, height] : sizes) {
+    for (const Setting& s : kSettings) {
+        isNtFamily = s.nt;
+        SetEraseColour(s.picture ? kTransparentKey : RGB(10, 10, 10));
+        for (const auto& [width, height] : kSizes) {
             for (const bool repaint : {false, true}) {
-                SCOPED_TRACE(testing::Message() << (picture ? "picture " : "solid ") << width << "x"
-                                                << height << (repaint ? " repaint" : ""));
+                SCOPED_TRACE(testing::Message() << s.name << " " << width << "x" << height
+                                                << (repaint ? " repaint" : ""));
                 SetWindow(width, height);
-                for (int i = 0; i < 40; ++i) {
-                    const bool last = i == 39;
-                    playfield.PresentRect(16 * i, 0, repaint && !last ? 17 : 16, 480);
-                }
-                const Surface strips = host.window;
-                SetWindow(width, height);
+                const Surface strips =
+                    ByStrips([&](StripReference& r) { repaint ? r.OnDraw() : r.PresentAll(); });
                 repaint ? playfield.OnDraw() : playfield.PresentAll();
                 EXPECT_TRUE(host.window == strips);
             }
         }
+    }
+}
+
+TEST_F(PresentationTest, RectanglesShowWhatTheStepsShow) {
+    // Inside, at the edges where the margin stops, odd corners and sizes, one pixel, off the
+    // playfield.
+    const Rect rects[] = {{100, 100, 50, 50}, {0, 0, 49, 67},     {3, 5, 10, 10},
+                          {601, 411, 37, 67}, {630, 470, 20, 20}, {317, 1, 1, 1},
+                          {0, 200, 640, 3},   {7, 0, 633, 480},   {1, 1, 30, 30},
+                          {250, 300, 99, 13}};
+    for (const Setting& s : kSettings) {
+        isNtFamily = s.nt;
+        SetEraseColour(s.picture ? kTransparentKey : RGB(10, 10, 10));
+        for (const auto& [width, height] : kSizes) {
+            for (const Rect& r : rects) {
+                SCOPED_TRACE(testing::Message() << s.name << " " << width << "x" << height << " "
+                                                << r.x << "," << r.y << " " << r.w << "x" << r.h);
+                SetWindow(width, height);
+                Surface mask;
+                const Surface steps = ByStrips([&](StripReference& ref) {
+                    ref.PresentRect(r);
+                    mask = ref.mask;
+                });
+                playfield.PresentRect(r.x, r.y, r.w, r.h);
+                ASSERT_TRUE(host.window == steps);
+                if (s.picture) {
+                    const PresentArea area = GrowPresentArea(r);
+                    for (int y = std::max(area.work.y, 0); y < area.work.y + area.work.h; ++y) {
+                        for (int x = std::max(area.work.x, 0); x < area.work.x + area.work.w; ++x) {
+                            ASSERT_EQ(playfield.maskBuffer.Pixel(x, y), mask.Pixel(x, y));
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PresentationTest, FullScreenSizesFillTheWholeWindow) {
+    // Larger than the window frame allows: 1440 x 1080 (2.25 times) and 2560 x 1920 (4 times)
+    // are smoothed over every pixel, as the steps present them.
+    for (const auto& [width, height] : {std::pair{1440, 1080}, std::pair{2560, 1920}}) {
+        SCOPED_TRACE(width);
+        SetWindow(width, height);
+        playfield.PresentAll();
+        const Surface first = host.window;
+        host.window.Fill(RGB(200, 100, 50));  // a window that held something else
+        playfield.PresentAll();
+        EXPECT_TRUE(host.window == first) << "every pixel is presented";
+        EXPECT_EQ(host.invalidated.back(), (Rect{0, 0, width, height}));
+        EXPECT_TRUE(host.window == ByStrips([](StripReference& r) { r.PresentAll(); }));
     }
 }
 
