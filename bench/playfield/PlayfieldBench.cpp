@@ -1,10 +1,16 @@
 // Measures presenting the playfield at the window scales players use, one card's repaint, and
 // for comparison a plain copy of a doubled frame and (with Qt) Qt's smooth scaling of a frame.
+// After the usual table it prints every path as a ratio to the frame copy of the same run, so
+// figures from machines and loads of every kind compare.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <ostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "hosts/headless/HeadlessHost.h"
@@ -117,4 +123,55 @@ BENCHMARK(BM_PresentAll_1280x960_Solid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawCardSlot_1280x960)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyFrame_1280x960)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+constexpr const char* kFloor = "BM_MemcpyFrame_1280x960";
+
+// The console table, and then each path's time (the median when repeated) over the frame copy's.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            const std::string name = run.run_name.function_name;
+            if (median || !medians_.count(name)) times_[name] = run.GetAdjustedRealTime();
+            if (median) medians_[name] = true;
+            if (!seen_.count(name)) order_.push_back(name);
+            seen_[name] = true;
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto floor = times_.find(kFloor);
+        if (floor == times_.end() || floor->second <= 0) return;
+        std::ostream& out = GetOutputStream();
+        char line[128];
+        std::snprintf(line, sizeof line, "\n%-40s %12s %10s\n", "path", "time (us)", "x memcpy");
+        out << line;
+        for (const std::string& name : order_) {
+            std::snprintf(line, sizeof line, "%-40s %12.1f %10.2f\n", name.c_str(), times_[name],
+                          times_[name] / floor->second);
+            out << line;
+        }
+    }
+
+private:
+    std::vector<std::string> order_;
+    std::map<std::string, double> times_;
+    std::map<std::string, bool> medians_, seen_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
