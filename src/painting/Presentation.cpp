@@ -170,7 +170,9 @@ void Playfield::Execute(const Plan& plan, const Surface* from) {
     if (!IsEmpty(plan.mask)) {
         if (maskBuffer.IsEmpty()) maskBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
         const Rect m = plan.mask;
-        MakeMask(maskBuffer, m.x, m.y, m.w, m.h, composeBuffer, m.x, m.y, kTransparentKey);
+        for (int y = m.y; y < m.y + m.h; ++y) {
+            KeyBitsRow(maskBuffer.Row(y), composeBuffer.Row(y), m.x, m.x + m.w, kTransparentKey);
+        }
     }
     if (IsEmpty(plan.window)) return;
     const bool composite = !from && PictureMode();

@@ -110,6 +110,8 @@ struct ScalerScratch {
 // Columns [x0, x1) of a composite row: the back pixel where the front one is the key colour,
 // the front pixel elsewhere.
 void KeyedRow(Rgb* out, const Rgb* front, const Rgb* back, int x0, int x1, Rgb key);
+// Columns [x0, x1) of a monochrome mask row: 1 where the pixel is the key colour, 0 elsewhere.
+void KeyBitsRow(Rgb* bits, const Rgb* pixels, int x0, int x1, Rgb key);
 
 // Writes the rectangle `to` of dst, which must lie on it. OneToOne and Double read source
 // pixels (x, y) and (x / 2, y / 2) of it; ByAxes reads what columns and rows describe, which

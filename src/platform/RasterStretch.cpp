@@ -365,6 +365,15 @@ void KeyedRow(Rgb* out, const Rgb* front, const Rgb* back, int x0, int x1, Rgb k
     for (; x < x1; ++x) out[x] = front[x] == key ? back[x] : front[x];
 }
 
+void KeyBitsRow(Rgb* bits, const Rgb* pixels, int x0, int x1, Rgb key) {
+    const U32x4 keys = U32x4{} + key, ones = U32x4{} + 1u;
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+        Store(bits + x, reinterpret_cast<U32x4>(Load<U32x4>(pixels + x) == keys) & ones);
+    }
+    for (; x < x1; ++x) bits[x] = pixels[x] == key ? 1 : 0;
+}
+
 void StretchAxis::Reset(int firstPixel, int pixels) {
     first = firstPixel;
     count = std::max(pixels, 0);
