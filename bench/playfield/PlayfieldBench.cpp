@@ -3,6 +3,7 @@
 // After the usual table it prints every path as a ratio to the frame copy of the same run, so
 // figures from machines and loads of every kind compare.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -130,6 +131,9 @@ constexpr const char* kFloor = "BM_MemcpyFrame_1280x960";
 // The console table, and then each path's time (the median when repeated) over the frame copy's.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
+    // Coloured on a terminal only, like the library's own table.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
