@@ -103,7 +103,7 @@ protected:
 // Working rows of the scaler, kept by its caller from one scaling to the next.
 struct ScalerScratch {
     std::vector<std::uint16_t> weights;  // the column weights laid out per channel
-    std::vector<std::uint16_t> spread;   // a source row, 16 bits a channel
+    std::vector<std::uint32_t> pairs;    // where each column's pair starts in a source row
     std::vector<std::int16_t> blended;   // two source rows blended across, and a black one
 };
 

@@ -226,20 +226,19 @@ public:
           source_(source),
           width_(static_cast<std::size_t>(columns.count)),
           lanes_(4 * width_),
-          from_(columns.Lowest()),
           scratch_(scratch) {
         // Each destination pixel's weights, lane by lane over its pair: low three times, 0,
         // high three times, 0.
         scratch.weights.resize(8 * width_);
+        scratch.pairs.resize(width_);
         for (std::size_t d = 0; d < width_; ++d) {
+            scratch.pairs[d] = static_cast<std::uint32_t>(sizeof(Rgb) * columns.at[d]);
             std::uint16_t* w = scratch.weights.data() + 8 * d;
             for (int c = 0; c < 4; ++c) {
                 w[c] = c < 3 ? columns.low[d] : 0;
                 w[4 + c] = c < 3 ? columns.high[d] : 0;
             }
         }
-        const auto pixels = static_cast<std::size_t>(columns.Highest() + 1 - from_);
-        scratch.spread.resize(4 * (pixels + 4));
         scratch.blended.assign(3 * lanes_ + 16, kBias);
         slots_[0] = scratch.blended.data();
         slots_[1] = slots_[0] + lanes_;
@@ -259,14 +258,15 @@ public:
     }
 
     void Down(const std::int16_t* a, const std::int16_t* b, int w, Rgb* row) const {
-        auto* out = reinterpret_cast<std::uint8_t*>(row);
+        auto* const out = reinterpret_cast<std::uint8_t*>(row);
+        const std::size_t lanes = lanes_;
         std::size_t k = 0;
         if (w == 0 || w == kWeightOne) {
             const std::int16_t* only = w == 0 ? a : b;
-            for (; k + 16 <= lanes_; k += 16) {
+            for (; k + 16 <= lanes; k += 16) {
                 Store(out + k, Narrow(Load<I16x8>(only + k) >> 6, Load<I16x8>(only + k + 8) >> 6));
             }
-            for (; k < lanes_; ++k) out[k] = static_cast<std::uint8_t>(only[k] >> 6);
+            for (; k < lanes; ++k) out[k] = static_cast<std::uint8_t>(only[k] >> 6);
             return;
         }
         // Here w is the weight of b.
@@ -275,54 +275,49 @@ public:
             const I16x8 twice = (y - x) + (y - x);
             return (x + MulHigh(twice, I16x8{} + scale)) >> 6;
         };
-        for (; k + 16 <= lanes_; k += 16) {
+        for (; k + 16 <= lanes; k += 16) {
             const I16x8 lo = blend(Load<I16x8>(a + k), Load<I16x8>(b + k));
             const I16x8 hi = blend(Load<I16x8>(a + k + 8), Load<I16x8>(b + k + 8));
             Store(out + k, Narrow(lo, hi));
         }
-        for (; k < lanes_; ++k) {
+        for (; k < lanes; ++k) {
             const int high = ((2 * (b[k] - a[k])) * scale) >> 16;
             out[k] = static_cast<std::uint8_t>((a[k] + high) >> 6);
         }
     }
 
 private:
+    // The stores of the loops below may alias anything, so the loops read only locals.
     void Across(const Rgb* in, std::int16_t* out) {
-        // The source pixels the row reads, 16 bits a channel.
-        std::uint16_t* spread = scratch_.spread.data();
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(in + from_);
-        const std::size_t pixels = scratch_.spread.size() / 4 - 4;
-        std::size_t x = 0;
-        for (; x + 4 <= pixels; x += 4) {
-            const U8x16 four = Load<U8x16>(bytes + 4 * x);
-            const U8x8 left = __builtin_shufflevector(four, four, 0, 1, 2, 3, 4, 5, 6, 7);
-            const U8x8 right = __builtin_shufflevector(four, four, 8, 9, 10, 11, 12, 13, 14, 15);
-            Store(spread + 4 * x, __builtin_convertvector(left, U16x8));
-            Store(spread + 4 * x + 8, __builtin_convertvector(right, U16x8));
-        }
-        for (; x < pixels; ++x) {
-            for (std::size_t c = 0; c < 4; ++c) spread[4 * x + c] = bytes[4 * x + c];
-        }
-        // Each destination pixel: its pair times its weights, the two halves added.
-        const std::uint16_t* weights = scratch_.weights.data();
-        const int* at = columns_.at.data();
+        // Each destination pixel: its pair, 16 bits a channel, times its weights, the two
+        // halves added.
+        const auto* const bytes = reinterpret_cast<const std::uint8_t*>(in);
+        const std::uint16_t* const weights = scratch_.weights.data();
+        const std::uint32_t* const pairs = scratch_.pairs.data();
+        const std::size_t width = width_;
         const U16x8 bias = U16x8{} + static_cast<std::uint16_t>(kBias);
-        std::size_t d = 0;
-        for (; d + 2 <= width_; d += 2) {
-            const U16x8 first =
-                Load<U16x8>(spread + 4 * (at[d] - from_)) * Load<U16x8>(weights + 8 * d);
-            const U16x8 second =
-                Load<U16x8>(spread + 4 * (at[d + 1] - from_)) * Load<U16x8>(weights + 8 * d + 8);
+        const auto pair = [&](std::size_t d) {
+            return __builtin_convertvector(Load<U8x8>(bytes + pairs[d]), U16x8) *
+                   Load<U16x8>(weights + 8 * d);
+        };
+        const auto two = [&](std::size_t d) {
+            const U16x8 first = pair(d), second = pair(d + 1);
             const U16x8 lows = __builtin_shufflevector(first, second, 0, 1, 2, 3, 8, 9, 10, 11);
             const U16x8 highs = __builtin_shufflevector(first, second, 4, 5, 6, 7, 12, 13, 14, 15);
-            Store(out + 4 * d, lows + highs + bias);
+            return lows + highs + bias;
+        };
+        std::size_t d = 0;
+        for (; d + 4 <= width; d += 4) {
+            const U16x8 left = two(d), right = two(d + 2);
+            Store(out + 4 * d, left);
+            Store(out + 4 * d + 8, right);
         }
-        for (; d < width_; ++d) {
-            const std::uint16_t* pair = spread + 4 * (at[d] - from_);
+        for (; d < width; ++d) {
+            const std::uint8_t* p = bytes + pairs[d];
             const std::uint16_t* w = weights + 8 * d;
             for (std::size_t c = 0; c < 4; ++c) {
                 out[4 * d + c] =
-                    static_cast<std::int16_t>(pair[c] * w[c] + pair[4 + c] * w[4 + c] + kBias);
+                    static_cast<std::int16_t>(p[c] * w[c] + p[4 + c] * w[4 + c] + kBias);
             }
         }
     }
@@ -331,7 +326,6 @@ private:
     ScaleSource& source_;
     const std::size_t width_;
     const std::size_t lanes_;
-    const int from_;
     ScalerScratch& scratch_;
     std::int16_t* slots_[2] = {};
     const std::int16_t* black_ = nullptr;
