@@ -197,13 +197,15 @@ void ClientArea::ApplySize() {
     }
     if (fit == device) {
         shown_ = rect();
-        coreSize_ = ClientGeometry::CoreSize(size(), ratio);
     } else {
         const QPoint corner((device.width() - fit.width()) / 2,
                             (device.height() - fit.height()) / 2);
         shown_ = QRect(QPointF(corner / ratio).toPoint(), QSizeF(QSizeF(fit) / ratio).toSize());
-        coreSize_ = ClientGeometry::CoreSize(shown_.size(), ratio);
     }
+    // Full screen and sharp pixels present at the size shown, beyond the window's limits too:
+    // the core scales the playfield itself and makes its buffers at that size.
+    const bool fitted = keepAspect_ || wholeMultiples_;
+    coreSize_ = fitted ? fit : ClientGeometry::CoreSize(shown_.size(), ratio);
     host_.ResizeClient(coreSize_.width(), coreSize_.height());
     view_.OnSize(coreSize_.width(), coreSize_.height());
     view_.OnDraw();

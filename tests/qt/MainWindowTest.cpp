@@ -161,4 +161,26 @@ INSTANTIATE_TEST_SUITE_P(Ways, CloseTest,
                                            CloseCase{"CloseBox", [](MainWindow& w) { w.close(); }}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// Full screen and sharp pixels: the core presents at the size shown, beyond the window's
+// limits too, so no pixel of the playfield is enlarged by the toolkit.
+TEST_F(MainWindowTest, AFittedPlayfieldIsPresentedByTheCoreAtTheSizeShown) {
+    window->Client().setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const struct {
+        bool keepAspect, wholeMultiples;
+        QSize client, core;
+    } cases[] = {
+        {true, false, {1920, 1040}, {1387, 1040}}, {true, false, {2000, 1500}, {2000, 1500}},
+        {false, true, {1920, 1040}, {1280, 960}},  {false, true, {1000, 700}, {640, 480}},
+        {false, false, {1280, 960}, {1280, 960}},
+    };
+    for (const auto& c : cases) {
+        window->Client().SetFit(c.keepAspect, c.wholeMultiples);
+        ResizeClient(c.client);
+        EXPECT_EQ(window->Client().CoreSize(), c.core) << c.client.width();
+        EXPECT_EQ(host.WindowSurface().Width(), c.core.width());
+        EXPECT_DOUBLE_EQ(View().scaleY, c.core.height() / 480.0);
+    }
+}
+
 }  // namespace
