@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "resources/GameTable.h"
 #include "resources/Names.h"
 
 namespace {
@@ -23,14 +24,14 @@ std::string Slug(std::string_view name) {
 std::vector<BoardInfo> MakeBoards() {
     std::vector<BoardInfo> boards;
     for (int course = 0; course < 2; ++course) {
-        const auto& names = course ? kCourseNames : kGameNames;
-        for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t count = course ? kCourseNames.size() : kGameTable.size();
+        for (std::size_t i = 0; i < count; ++i) {
             BoardInfo board;
             board.id = static_cast<int>(boards.size());
             board.course = course != 0;
             board.index = static_cast<int>(i) + 1;
-            board.name = names[i];
-            board.slug = Slug(names[i]);
+            board.name = course ? kCourseNames[i] : kGameTable[i].name;
+            board.slug = Slug(board.name);
             boards.push_back(board);
         }
     }

@@ -4,6 +4,7 @@
 
 #include "platform/TextCodec.h"
 #include "resources/Descriptions.h"
+#include "resources/GameTable.h"
 #include "resources/Names.h"
 #include "resources/SelectTemplate.h"
 #include "savedata/SavedFields.h"
@@ -69,7 +70,7 @@ void CSelectDialog::ShowGames(int newMode, int radioId) {
     const int remembered = GetCurSel(kSelectList);
     SetDlgItemText(kSelectListTitle, "Game Select");
     ResetContent(kSelectList);
-    for (std::string_view name : kGameNames) AddString(kSelectList, std::string(name));
+    for (const GameRow& game : kGameTable) AddString(kSelectList, std::string(game.name));
     SetCurSel(kSelectList, mode == Challenge ? 0 : remembered);
     SetDlgItemText(kSelectModeText, ModeDescription(newMode));
     mode = newMode;
@@ -97,8 +98,8 @@ void CSelectDialog::UpdateDescription() {
     std::string text;
     if (mode == Challenge) {
         text = CourseDescription(index);
-    } else if (index >= 0 && index < static_cast<int>(kGameDescriptions.size())) {
-        text = kGameDescriptions[static_cast<std::size_t>(index)];
+    } else if (const GameRow* game = FindGame(index + 1)) {
+        text = game->description;
     }
     SetDlgItemText(kSelectDescription, text);
 }

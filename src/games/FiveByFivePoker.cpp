@@ -3,8 +3,8 @@
 #include "games/FiveByFivePoker.h"
 
 #include "games/PokerHands.h"
-#include "play/RoundTime.h"
 #include "play/Tally.h"
+#include "resources/GameTable.h"
 #include "view/CFdWinView.h"
 
 namespace {
@@ -14,7 +14,6 @@ constexpr int kSlots = kSide * kSide;  // cards[0..24]; cards[25] is the next ca
 constexpr int kNext = 25;
 constexpr int kUsed = 0;     // columns[0]: replaced and skipped cards
 constexpr int kMaxUsed = 3;  // replacements and skips of a round
-constexpr int kBackground = 159;
 constexpr int kRowBoxX = 447;
 constexpr int kBoxWidth = 40, kBoxHeight = 8;
 constexpr Rgb kMagenta = RGB(200, 0, 200);
@@ -107,7 +106,7 @@ FiveByFivePoker::Place FiveByFivePoker::PlaceOf(int slot) {
 // --- The round ---
 
 void FiveByFivePoker::Deal(CFdWinView& view) {
-    view.LoadBackground(kBackground);
+    view.LoadBackground(FindGame(view.gameId)->background);
     for (int c = 0; c < kSide; ++c) view.cards[static_cast<std::size_t>(c)].SetTag(0);
     for (int i = 0; i < kSlots; ++i) {
         Card& slot = view.cards[static_cast<std::size_t>(i)];
@@ -263,4 +262,9 @@ std::vector<GameField> FiveByFivePoker::WorkingFields() const {
         {"rowPayouts", {rowPayouts.begin(), rowPayouts.end()}, true},
         {"handsTotal", {handsTotal}},
     };
+}
+
+GameSection& FiveByFivePokerSection() {
+    static FiveByFivePoker unit;
+    return unit;
 }

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "play/RoundTime.h"
 #include "play/Tally.h"
+#include "resources/GameTable.h"
 #include "view/CFdWinView.h"
 
 namespace {
@@ -16,7 +16,6 @@ constexpr int kSpots = 3;       // cards[0..2]
 constexpr int kLowerFirst = 3;  // cards[3..7]
 constexpr int kLowerPlaces = 5;
 constexpr int kNext = 8;  // EX: the next card of the stock
-constexpr int kBackground = 140;
 constexpr int kRoundCards = 30;
 constexpr int kMaxCue = 10;
 
@@ -81,7 +80,7 @@ std::string FiveOnThree::Cue(bool raise, int raises) {
 
 void FiveOnThree::Deal(CFdWinView& view) {
     const bool ex = view.gameId == GameFiveOnThreeEx;
-    view.LoadBackground(kBackground);
+    view.LoadBackground(FindGame(view.gameId)->background);
     for (int s = 0; s < kSpots; ++s) {
         Card& spot = view.cards[static_cast<std::size_t>(s)];
         spot.Place(200 + 100 * s, 140, 0);
@@ -256,4 +255,9 @@ std::vector<GameField> FiveOnThree::WorkingFields() const {
         {"undoPlace", {undoPlace}},
         {"undoPoints", {undoPoints}},
     };
+}
+
+GameSection& FiveOnThreeSection() {
+    static FiveOnThree unit;
+    return unit;
 }

@@ -4,15 +4,14 @@
 
 #include <string>
 
-#include "play/RoundTime.h"
 #include "play/Tally.h"
+#include "resources/GameTable.h"
 #include "view/CFdWinView.h"
 
 namespace {
 
 constexpr int kPlayfieldCards = 22;  // cards[0..21]; cards[22] is the current card
 constexpr int kCurrent = 22;
-constexpr int kBackground = 164;
 constexpr int kStockCards = 30;  // pushed at the deal; the current card comes from them
 constexpr int kEleven = 11;
 constexpr int kMaxCombination = 5;  // the end check looks at two to five cards
@@ -90,7 +89,7 @@ bool FormEleven::ElevenAmong(const std::vector<int>& points) {
 // --- The round ---
 
 void FormEleven::Deal(CFdWinView& view) {
-    view.LoadBackground(kBackground);
+    view.LoadBackground(FindGame(view.gameId)->background);
     view.deck.ShuffleNoCourtCards();
     for (int p = 0; p < kPlayfieldCards; ++p) {
         Card& card = view.cards[static_cast<std::size_t>(p)];
@@ -244,4 +243,9 @@ void FormEleven::DrawCounters(CFdWinView& view) {
 void FormEleven::BonusLines(CFdWinView& view, Tally& tally) {
     StockBonusLine(view, tally, 49);
     CompleteLine(view, tally, 57, 20000);
+}
+
+GameSection& FormElevenSection() {
+    static FormEleven unit;
+    return unit;
 }

@@ -4,15 +4,14 @@
 
 #include <string>
 
-#include "play/RoundTime.h"
 #include "play/Tally.h"
+#include "resources/GameTable.h"
 #include "view/CFdWinView.h"
 
 namespace {
 
 constexpr int kGridCards = 30;  // cards[0..29]
 constexpr int kStockCards = 22;
-constexpr int kBackground = 169;
 constexpr int kPanelX = 505;
 constexpr int kNumbersEnd = 617;
 constexpr Rgb kMagenta = RGB(255, 0, 255);
@@ -65,7 +64,7 @@ MemoryDeck::Place MemoryDeck::PlaceOf(int position) {
 // --- The round ---
 
 void MemoryDeck::Deal(CFdWinView& view) {
-    view.LoadBackground(kBackground);
+    view.LoadBackground(FindGame(view.gameId)->background);
     for (int p = 0; p < kGridCards; ++p) {
         Card& card = GridCard(view, p);
         card.SetNumber(view.deck.Draw());
@@ -182,4 +181,9 @@ void MemoryDeck::BonusLines(CFdWinView& view, Tally& tally) {
 
 std::vector<GameField> MemoryDeck::WorkingFields() const {
     return {{"lastWasMatch", {lastWasMatch ? 1 : 0}, false, true}};
+}
+
+GameSection& MemoryDeckSection() {
+    static MemoryDeck unit;
+    return unit;
 }

@@ -6,15 +6,14 @@
 #include <string>
 
 #include "games/ExUndo.h"
-#include "play/RoundTime.h"
 #include "play/Tally.h"
+#include "resources/GameTable.h"
 #include "view/CFdWinView.h"
 
 namespace {
 
 constexpr int kPlayfieldCards = 30;  // cards[0..29]; cards[30] is the current card
 constexpr int kCurrent = 30;
-constexpr int kBackground = 135;
 
 bool IsPeakTop(int position) {
     return position % 10 == 9;
@@ -78,7 +77,7 @@ std::array<int, 2> ThreePeaks::CoveredBy(int position) {
 
 void ThreePeaks::Deal(CFdWinView& view) {
     const bool ex = view.gameId == GameThreePeaksEx;
-    view.LoadBackground(kBackground);
+    view.LoadBackground(FindGame(view.gameId)->background);
     for (int p = 0; p < kPlayfieldCards; ++p) view.cards[p].SetNumber(view.deck.Draw());
     for (int p = 0; p < kPlayfieldCards; ++p) {
         const Place place = PlaceOf(p);
@@ -338,4 +337,9 @@ std::vector<GameField> ThreePeaks::WorkingFields() const {
         {"revealed", {revealed.begin(), revealed.end()}, true},
         {"lastMove", {lastMove}},
     };
+}
+
+GameSection& ThreePeaksSection() {
+    static ThreePeaks unit;
+    return unit;
 }

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 
-#include "play/RoundTime.h"
 #include "play/Tally.h"
+#include "resources/GameTable.h"
 #include "view/CFdWinView.h"
 
 namespace {
 
-constexpr int kBackground = 141;
 constexpr int kCurrent = 0;     // cards[0] holds the card to place
 constexpr int kPiles = 4;       // columns[0..3], each with its "Add" button
 constexpr int kDealerPile = 4;  // EX: columns[4]
@@ -62,7 +61,7 @@ bool TwentyOne::BeatsDealer(int pileTag, int dealerTotal) {
 
 void TwentyOne::Deal(CFdWinView& view) {
     const bool ex = view.gameId == GameTwentyOneEx;
-    view.LoadBackground(kBackground);
+    view.LoadBackground(FindGame(view.gameId)->background);
     for (int i = 0; i < kPiles; ++i) {
         CardColumn& pile = view.columns[static_cast<std::size_t>(i)];
         pile.Place(PileX(ex, i), kPileY, 0);
@@ -221,4 +220,9 @@ void TwentyOne::BonusLines(CFdWinView& view, Tally& tally) {
 
 std::vector<GameField> TwentyOne::WorkingFields() const {
     return {{"twentyOnes", {twentyOnes}}};
+}
+
+GameSection& TwentyOneSection() {
+    static TwentyOne unit;
+    return unit;
 }

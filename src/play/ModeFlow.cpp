@@ -31,9 +31,11 @@ void CFdWinView::BeginGame() {
         courseId = gameId;
         isChallenge = true;
         if (courseId == kRandomCourse) {
-            // Each stage any of the nine games, repeats allowed.
+            // Each stage any of the games, repeats allowed.
             random.Seed(static_cast<std::uint32_t>(host.CalendarSeconds()));
-            for (int& stage : courseGames) stage = random.Next() % 9 + 1;
+            for (int& stage : courseGames) {
+                stage = random.Next() % static_cast<int>(kGameTable.size()) + 1;
+            }
         } else {
             courseGames = kCourseStages[index];
         }

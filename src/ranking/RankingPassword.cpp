@@ -69,8 +69,9 @@ int ScoreFieldValue(const RankingSettings& settings, std::string_view field) {
 }  // namespace
 
 char RankingIndexCharacter(const RankingSettings& settings, bool challengeGame, int tableIndex) {
-    if (tableIndex < 1 || tableIndex > 9) return '?';
-    const int k = challengeGame ? tableIndex + 8 : tableIndex - 1;
+    if (tableIndex < 1 || tableIndex > (challengeGame ? kRankedCourses : kRankedGames)) return '?';
+    // The games' score tables come first, then the courses'.
+    const int k = challengeGame ? kRankedGames + tableIndex - 1 : tableIndex - 1;
     return k <= 9 ? Digit(k) : settings.Letter(k);
 }
 
@@ -170,8 +171,8 @@ RankingDecodeResult DecodeRankingPassword(const RankingSettings& settings,
                        month <= 11 && (IsDigit(day) || (day >= 'A' && day <= 'U')) && fifties >= 0;
     if (!valid) return Refused("the password does not belong to these initials");
 
-    record.challengeGame = k >= 9;
-    record.tableIndex = record.challengeGame ? k - 8 : k + 1;
+    record.challengeGame = k >= kRankedGames;
+    record.tableIndex = record.challengeGame ? k - kRankedGames + 1 : k + 1;
     record.year = IsDigit(year) ? kFirstYear + (year - '0') : year + 1949;
     record.month = month + 1;
     record.day = IsDigit(day) ? day - '0' + 1 : day - 54;

@@ -11,6 +11,11 @@
 #include "platform/Types.h"
 #include "ranking/RankingSettings.h"
 
+// The password's first character indexes the games' score tables first, then the courses':
+// the counts of the data file's tables.
+inline constexpr int kRankedGames = 9;
+inline constexpr int kRankedCourses = 9;
+
 // What a password tells.
 struct RankingRecord {
     bool challengeGame = false;

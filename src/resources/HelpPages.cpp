@@ -1,13 +1,11 @@
-// The help pages: the command, caption, size, picture and rule texts of each.
+// The help pages: the caption, size and rule texts of each game's page.
+#include "resources/GameTable.h"
 #include "resources/HelpTemplates.h"
-#include "resources/Menu.h"
 
 const std::vector<HelpPage>& HelpPages() {
-    static const std::vector<HelpPage> pages = {
-        {CmdHowToPlayThreePeaks,
-         142,
+    static const std::vector<HelpPage> pages = WithGameRows({
+        {GameThreePeaks,
          "How to Play Three Peaks",
-         144,
          408,
          162,
          {
@@ -20,10 +18,8 @@ const std::vector<HelpPage>& HelpPages() {
              "If there are no legal moves, click the stock pile to take a new current "
              "card.  You lose when there are no more moves and the stock pile is empty.",
          }},
-        {CmdHowToPlayFiveOnThree,
-         145,
+        {GameFiveOnThree,
          "How To Play 5-On-3",
-         148,
          409,
          162,
          {
@@ -36,10 +32,8 @@ const std::vector<HelpPage>& HelpPages() {
              "A round is completed when all cards are played.  You lose if there are no "
              "more legal moves.",
          }},
-        {CmdHowToPlayTwentyOne,
-         146,
+        {GameTwentyOne,
          "How To Play 21",
-         150,
          406,
          170,
          {
@@ -56,10 +50,8 @@ const std::vector<HelpPage>& HelpPages() {
              "four piles.  (Even if you played all 30 cards, you STILL lose if you bust "
              "all four piles.)",
          }},
-        {CmdHowToPlayFiveByFivePoker,
-         162,
+        {GameFiveByFivePoker,
          "How to Play 5x5 Poker",
-         163,
          407,
          183,
          {
@@ -75,11 +67,10 @@ const std::vector<HelpPage>& HelpPages() {
              "skip the current card.  You may replace or skip up to three times per round.",
              "The round is over when all 25 slots have been filled.  If you have skips "
              "remaining, you may use them or click \"End\" to end the round.",
-         }},
-        {CmdHowToPlayFormEleven,
-         166,
+         },
+         true},
+        {GameFormEleven,
          "How to Play Form-11",
-         165,
          408,
          162,
          {
@@ -94,10 +85,8 @@ const std::vector<HelpPage>& HelpPages() {
              "A round is completed when the playfield is empty.  You lose if the stock is "
              "empty and there are no legal moves.",
          }},
-        {CmdHowToPlayMemoryDeck,
-         171,
+        {GameMemoryDeck,
          "How to Play Memory Deck",
-         172,
          408,
          177,
          {
@@ -112,11 +101,11 @@ const std::vector<HelpPage>& HelpPages() {
              "value ONE HIGHER or ONE LOWER than the previous pair you cleared.",
              "Cards removed from the playfield are replaced by cards from the stockpile "
              "until it is exhausted.  A round is completed when the playfield is empty.",
-         }},
-        {CmdHowToPlayThreePeaksEx,
-         155,
+         },
+         false,
+         14},
+        {GameThreePeaksEx,
          "How to Play Three Peaks EX",
-         156,
          408,
          162,
          {
@@ -128,10 +117,8 @@ const std::vector<HelpPage>& HelpPages() {
              "2) You may click the Undo button to take back your last move.  This may "
              "only be done once per round.",
          }},
-        {CmdHowToPlayFiveOnThreeEx,
-         158,
+        {GameFiveOnThreeEx,
          "How To Play 5-On-3 EX",
-         157,
          409,
          162,
          {
@@ -146,10 +133,8 @@ const std::vector<HelpPage>& HelpPages() {
              "4) You may click the Undo button to take back your last move.  This may "
              "only be done once per round.",
          }},
-        {CmdHowToPlayTwentyOneEx,
-         161,
+        {GameTwentyOneEx,
          "How To Play 21",
-         160,
          406,
          170,
          {
@@ -163,6 +148,6 @@ const std::vector<HelpPage>& HelpPages() {
              "reaches 17 points or more.  Every player pile that beats the dealer pile "
              "will score a 5000-point bonus!",
          }},
-    };
+    });
     return pages;
 }

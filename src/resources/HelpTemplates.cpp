@@ -6,12 +6,10 @@
 #include <map>
 
 #include "platform/Host.h"
+#include "resources/GameTable.h"
 #include "resources/TemplateControl.h"
 
 namespace {
-
-constexpr int kHelpTemplate5x5Poker = 162;
-constexpr int kHelpTemplateMemoryDeck = 171;
 
 // Layout in dialog units.
 constexpr int kMargin = 7;
@@ -28,11 +26,8 @@ DialogTemplate Build(const HelpPage& page) {
     t.width = page.width;
     t.height = page.height;
 
-    // 5x5 Poker's picture control is made small and takes the picture's size; Memory Deck's
-    // starts lower.
-    const bool small = page.templateId == kHelpTemplate5x5Poker;
-    const int pictureTop = page.templateId == kHelpTemplateMemoryDeck ? 14 : kMargin;
-    t.controls.push_back(PictureControl(page.pictureId, kMargin, pictureTop,
+    const bool small = page.smallPicture;
+    t.controls.push_back(PictureControl(page.pictureId, kMargin, page.pictureTop,
                                         small ? 20 : kPictureWidth, small ? 20 : kPictureHeight));
 
     // The rules share the column above the button; the room left over goes between them.
@@ -62,6 +57,17 @@ DialogTemplate Build(const HelpPage& page) {
 }
 
 }  // namespace
+
+std::vector<HelpPage> WithGameRows(std::vector<HelpPage> pages) {
+    for (HelpPage& page : pages) {
+        if (const GameRow* game = FindGame(page.gameId)) {
+            page.commandId = game->helpCommand;
+            page.templateId = game->helpTemplate;
+            page.pictureId = game->helpPicture;
+        }
+    }
+    return pages;
+}
 
 const DialogTemplate* HelpTemplate(int templateId) {
     static const std::map<int, DialogTemplate> templates = [] {

@@ -1,5 +1,26 @@
-// The items of the Game, View and Help menus.
+// The items of the Game, View and Help menus; the Help menu lists the games from the game
+// table.
 #include "resources/Menu.h"
+
+#include "resources/GameTable.h"
+
+namespace {
+
+// About, then the original games' How To Play items, then the EX variants'.
+std::vector<MenuItem> HelpItems() {
+    std::vector<MenuItem> items = {{CmdAppAbout, "&About Pipsquare for Windows...", false}, {}};
+    for (const bool ex : {false, true}) {
+        if (ex) items.push_back({});
+        for (const GameRow& game : kGameTable) {
+            if (game.ex != ex) continue;
+            items.push_back(
+                {game.helpCommand, "How To Play " + std::string(game.name) + "...", false});
+        }
+    }
+    return items;
+}
+
+}  // namespace
 
 const std::vector<MenuPopup>& MainMenu() {
     static const std::vector<MenuPopup> menu = {
@@ -21,21 +42,7 @@ const std::vector<MenuPopup>& MainMenu() {
              {CmdSharpPixels, "&Sharp Pixels", false, "", true},
              {CmdPauseWhenHidden, "&Pause When Hidden", false, "", true},
          }},
-        {"&Help",
-         {
-             {CmdAppAbout, "&About Pipsquare for Windows...", false},
-             {},
-             {CmdHowToPlayThreePeaks, "How To Play Three Peaks...", false},
-             {CmdHowToPlayFiveOnThree, "How To Play 5-On-3...", false},
-             {CmdHowToPlayTwentyOne, "How To Play 21...", false},
-             {CmdHowToPlayFiveByFivePoker, "How To Play 5x5 Poker...", false},
-             {CmdHowToPlayFormEleven, "How To Play Form-11...", false},
-             {CmdHowToPlayMemoryDeck, "How To Play Memory Deck...", false},
-             {},
-             {CmdHowToPlayThreePeaksEx, "How To Play Three Peaks EX...", false},
-             {CmdHowToPlayFiveOnThreeEx, "How To Play 5-On-3 EX...", false},
-             {CmdHowToPlayTwentyOneEx, "How To Play 21 EX...", false},
-         }},
+        {"&Help", HelpItems()},
     };
     return menu;
 }

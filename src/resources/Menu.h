@@ -1,5 +1,5 @@
 // The main window's menu as a table that each host builds its real menu from, and the
-// command ids it sends.
+// command ids it sends (each game's How To Play command is in its row of the game table).
 #pragma once
 
 #include <string>
@@ -8,19 +8,10 @@
 
 enum MenuCommand : int {
     CmdGameOptions = 32772,
-    CmdHowToPlayThreePeaks = 32773,
-    CmdHowToPlayFiveOnThree = 32774,
-    CmdHowToPlayTwentyOne = 32775,
-    CmdHowToPlayFiveByFivePoker = 32776,
-    CmdHowToPlayFormEleven = 32777,
     CmdStartNewGame = 32778,
     CmdEndCurrentGame = 32779,
     CmdViewRecords = 32780,
     CmdPause = 32781,
-    CmdHowToPlayThreePeaksEx = 32782,
-    CmdHowToPlayFiveOnThreeEx = 32783,
-    CmdHowToPlayTwentyOneEx = 32784,
-    CmdHowToPlayMemoryDeck = 32785,
     // The desktop program's View menu, handled by the host.
     CmdFullScreen = 32786,
     CmdSharpPixels = 32787,

@@ -1,9 +1,11 @@
-// The contract between the view and one game: the sections the view runs at fixed points,
-// and the registry that picks a game's unit by gameId.
+// The contract between the view and one game: the sections the view runs at fixed points.
+// The game table picks a game's unit by gameId.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "resources/GameTable.h"  // FindGameSection: the unit of each gameId
 
 class CFdWinView;
 struct Tally;
@@ -32,7 +34,3 @@ struct GameSection {
     // The round state the unit keeps itself, by name.
     virtual std::vector<GameField> WorkingFields() const { return {}; }
 };
-
-// The unit that plays gameId 1..9 (the EX variants share their original's unit), or null
-// while that game has none.
-GameSection* FindGameSection(int gameId);

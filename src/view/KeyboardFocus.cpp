@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "cards/CardGeometry.h"
-#include "resources/Menu.h"
+#include "resources/GameTable.h"
 #include "view/CFdWinView.h"
 
 namespace {
@@ -340,15 +340,12 @@ std::string KeyboardFocus::Status() const {
 }
 
 int KeyboardFocus::HelpCommand() const {
-    static constexpr std::array<int, 9> kHelpByGame = {
-        CmdHowToPlayThreePeaks,      CmdHowToPlayFiveOnThree, CmdHowToPlayTwentyOne,
-        CmdHowToPlayFiveByFivePoker, CmdHowToPlayFormEleven,  CmdHowToPlayThreePeaksEx,
-        CmdHowToPlayFiveOnThreeEx,   CmdHowToPlayTwentyOneEx, CmdHowToPlayMemoryDeck};
     // Between the rounds of a Challenge game gameId holds the course; its first stage's
     // game stands for it.
     const bool inRound = view_.screenPhase == Playing || view_.screenPhase == RoundOver;
     const int game = view_.isChallenge && !inRound ? view_.courseGames[0] : view_.gameId;
-    return kHelpByGame[static_cast<std::size_t>(std::clamp(game, 1, 9) - 1)];
+    const int games = static_cast<int>(kGameTable.size());
+    return FindGame(std::clamp(game, 1, games))->helpCommand;
 }
 
 bool KeyboardFocus::Undo() {

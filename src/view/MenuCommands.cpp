@@ -1,4 +1,5 @@
 // The menu commands: their enabling rules and where each one goes.
+#include "resources/GameTable.h"
 #include "resources/Menu.h"
 #include "view/CFdWinView.h"
 
@@ -34,18 +35,8 @@ void CFdWinView::OnCommand(int commandId) {
         case CmdPause:
             OnPause();
             break;
-        case CmdHowToPlayThreePeaks:
-        case CmdHowToPlayFiveOnThree:
-        case CmdHowToPlayTwentyOne:
-        case CmdHowToPlayFiveByFivePoker:
-        case CmdHowToPlayFormEleven:
-        case CmdHowToPlayMemoryDeck:
-        case CmdHowToPlayThreePeaksEx:
-        case CmdHowToPlayFiveOnThreeEx:
-        case CmdHowToPlayTwentyOneEx:
-            OnHowToPlay(commandId);
-            break;
         default:
+            if (FindGameByHelpCommand(commandId)) OnHowToPlay(commandId);
             break;
     }
 }

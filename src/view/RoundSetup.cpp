@@ -1,6 +1,5 @@
 // StartRound: the common set-up of every round around the game's deal, and the playfield
 // frame it draws (header, time, give-up button, round banner).
-#include "play/RoundTime.h"
 #include "view/CFdWinView.h"
 #include "view/GameSection.h"
 

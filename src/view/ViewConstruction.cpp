@@ -2,6 +2,7 @@
 // destruction, and the saved data that passes to and from the data file.
 #include <algorithm>
 
+#include "resources/GameTable.h"
 #include "resources/Names.h"
 #include "savedata/DataFile.h"
 #include "savedata/DataFileIo.h"
@@ -17,7 +18,7 @@ CFdWinView::CFdWinView(Host& viewHost, std::filesystem::path dataFile)
       playfield(viewHost, PlayfieldState{*this, scaleX, scaleY, isNtFamily, playfieldHidden}),
       deck(random, [&h = viewHost] { return h.CalendarSeconds(); }),
       dataFile_(std::move(dataFile)) {
-    std::copy(kGameNames.begin(), kGameNames.end(), gameNames.begin());
+    for (std::size_t g = 0; g < kGameTable.size(); ++g) gameNames[g] = kGameTable[g].name;
     std::copy(kCourseNames.begin(), kCourseNames.end(), courseNames.begin());
 }
 

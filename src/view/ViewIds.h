@@ -1,8 +1,9 @@
 // The numbers every part of the view agrees on: screen phases, modes, round-end reasons,
-// hit kinds, timer ids, and game ids.
+// hit kinds and timer ids.
 #pragma once
 
 #include "painting/Colours.h"
+#include "resources/GameTable.h"  // the gameId values
 
 enum ScreenPhase : int {
     Title = 0,
@@ -39,17 +40,4 @@ enum TimerId : int {
     TimerRevealBlink = 109,    // 200 ms: Three Peaks EX reveal prompt
     TimerButtonBlink = 110,    // 500 ms: blink buttons[0]
     TimerDealerDraw = 111,     // 1000 ms: the 21 EX dealer draws
-};
-
-// gameId values; per-game arrays are indexed by gameId - 1.
-enum GameIdentity : int {
-    GameThreePeaks = 1,
-    GameFiveOnThree = 2,
-    GameTwentyOne = 3,
-    GameFiveByFivePoker = 4,
-    GameFormEleven = 5,
-    GameThreePeaksEx = 6,
-    GameFiveOnThreeEx = 7,
-    GameTwentyOneEx = 8,
-    GameMemoryDeck = 9,
 };

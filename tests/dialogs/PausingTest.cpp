@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/CFdWinApp.h"
+#include "resources/GameTable.h"
 #include "resources/Menu.h"
 #include "tests/dialogs/DialogFixture.h"
 
@@ -97,7 +98,7 @@ TEST_F(PausingTest, HelpPausesOnlyARoundInPlay) {
         EnterPlaying(GameThreePeaks, true, true, 0);
         view.screenPhase = c.phase;
         host.Respond(161, {"click 1"});
-        const auto armed = ArmedWhileOpen(CmdHowToPlayTwentyOneEx);
+        const auto armed = ArmedWhileOpen(FindGame(GameTwentyOneEx)->helpCommand);
         EXPECT_EQ(hiddenWhileOpen, c.paused) << c.phase;
         EXPECT_EQ(std::find(armed.begin(), armed.end(), TimerInitialsBlink) == armed.end(),
                   c.paused)

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "dialogs/CRecordsDialog.h"
+#include "resources/GameTable.h"
 #include "resources/Names.h"
 #include "resources/RecordsTemplate.h"
 #include "tests/dialogs/DialogFixture.h"
@@ -15,7 +16,7 @@ namespace {
 void FillPages(CRecordsDialog& d) {
     for (int p = 0; p < 18; ++p) {
         const auto page = static_cast<std::size_t>(p);
-        d.pageNames[page] = std::string(p < 9 ? kGameNames[page] : kCourseNames[page - 9]);
+        d.pageNames[page] = std::string(p < 9 ? kGameTable[page].name : kCourseNames[page - 9]);
         for (std::size_t e = 0; e < 20; ++e) {
             d.pageScores[page][e] = 1000 * p + static_cast<int>(e);
             d.pageInitials[page][e] = "P" + std::to_string(p);

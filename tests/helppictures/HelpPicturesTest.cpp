@@ -6,6 +6,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Surface.h"
+#include "resources/GameTable.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ TEST(HelpPictures, EachGameHasItsOwnHalfSizePlayfield) {
     const char* game = std::getenv("PIPSQUARE_GAME_DIR");
     ASSERT_NE(game, nullptr);
     std::vector<Surface> pictures;
-    for (const int id : {144, 148, 150, 156, 157, 160, 163, 165, 172}) {
+    for (const GameRow& row : kGameTable) {
+        const int id = row.helpPicture;
         Surface picture;
         ASSERT_TRUE(ReadBmp(
             std::filesystem::path(game) / "pictures" / (std::to_string(id) + ".bmp"), picture))

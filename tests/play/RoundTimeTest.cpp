@@ -1,7 +1,7 @@
 // The time allowed for a round, by game and difficulty.
 #include <gtest/gtest.h>
 
-#include "play/RoundTime.h"
+#include "resources/GameTable.h"
 
 namespace {
 

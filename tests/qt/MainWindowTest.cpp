@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "app/MainFrame.h"
+#include "resources/GameTable.h"
 #include "resources/Menu.h"
 #include "tests/qt/MainWindowFixture.h"
 
@@ -61,8 +62,9 @@ TEST_P(MenuRulesTest, EachItemIsEnabledByItsRuleWhenItsMenuOpens) {
         const bool expected = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
         EXPECT_EQ(window->Command(id)->isEnabled(), expected) << id;
     }
-    for (int id : {CmdAppExit, CmdAppAbout, CmdHowToPlayThreePeaks, CmdHowToPlayMemoryDeck,
-                   CmdHowToPlayTwentyOneEx}) {
+    std::vector<int> always = {CmdAppExit, CmdAppAbout};
+    for (const GameRow& game : kGameTable) always.push_back(game.helpCommand);
+    for (int id : always) {
         EXPECT_TRUE(window->Command(id)->isEnabled()) << id;
     }
 }

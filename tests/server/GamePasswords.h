@@ -8,6 +8,7 @@
 
 #include "dialogs/CRankingPasswordDialog.h"
 #include "hosts/headless/HeadlessHost.h"
+#include "resources/GameTable.h"
 #include "resources/Names.h"
 #include "resources/RankingTemplate.h"
 
@@ -26,7 +27,7 @@ inline std::string GamePassword(const RankingSettingsLoad& settings, std::int64_
     CRankingPasswordDialog dialog(host, settings);
     const auto at = static_cast<std::size_t>(index - 1);
     dialog.SetData(score, challenge, index,
-                   std::string(challenge ? kCourseNames.at(at) : kGameNames.at(at)), initials);
+                   std::string(challenge ? kCourseNames.at(at) : kGameTable.at(at).name), initials);
     dialog.Initialise();
     return dialog.GetDlgItemText(kRankingPassword);
 }

@@ -3,7 +3,6 @@
 // help command and Undo.
 #include <map>
 
-#include "resources/Menu.h"
 #include "tests/view/ViewFixture.h"
 #include "view/KeyboardFocus.h"
 
@@ -161,13 +160,13 @@ TEST_F(KeyboardFocusTest, TheRingFollowsTheWindowsScale) {
 
 TEST_F(KeyboardFocusTest, HelpGoesToTheGameBeingPlayedOrTheCoursesFirst) {
     view.gameId = GameTwentyOneEx;
-    EXPECT_EQ(focus.HelpCommand(), CmdHowToPlayTwentyOneEx);
+    EXPECT_EQ(focus.HelpCommand(), 32784);  // How To Play 21 EX
     view.gameId = GameMemoryDeck;
-    EXPECT_EQ(focus.HelpCommand(), CmdHowToPlayMemoryDeck);
+    EXPECT_EQ(focus.HelpCommand(), 32785);  // How To Play Memory Deck
     view.isChallenge = true;
     view.gameId = 5;  // the course "Casino Night" between games
     view.courseGames = {GameTwentyOne, GameFiveByFivePoker, GameFormEleven};
-    EXPECT_EQ(focus.HelpCommand(), CmdHowToPlayTwentyOne);
+    EXPECT_EQ(focus.HelpCommand(), 32775);  // How To Play 21
 }
 
 TEST_F(KeyboardFocusTest, UndoClicksOnlyAnActiveUndoButton) {

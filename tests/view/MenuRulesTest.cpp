@@ -1,6 +1,7 @@
 // The enabling rules of the menu commands in every screen phase.
 #include <gtest/gtest.h>
 
+#include "resources/GameTable.h"
 #include "resources/Menu.h"
 #include "tests/view/ViewFixture.h"
 
@@ -17,8 +18,8 @@ TEST_F(ViewTest, EachCommandIsEnabledInItsPhasesOnly) {
         {CmdViewRecords, {true, false, false, false}},
         {CmdEndCurrentGame, {false, true, true, false}},
         {CmdPause, {false, true, false, false}},
-        {CmdHowToPlayThreePeaks, {true, true, true, true}},
-        {CmdHowToPlayTwentyOneEx, {true, true, true, true}},
+        {FindGame(GameThreePeaks)->helpCommand, {true, true, true, true}},
+        {FindGame(GameTwentyOneEx)->helpCommand, {true, true, true, true}},
     };
     const int phases[] = {Title, Playing, RoundOver, GameOver};
     for (const auto& rule : rules) {
@@ -51,6 +52,14 @@ TEST(MenuTable, ListsThePopupsInOrderWithTheirInitialStates) {
     EXPECT_EQ(gameIds, (std::vector<int>{32778, 32779, 32772, 0, 32780, 0, 32781, 0, 57665}));
     EXPECT_EQ(helpIds, (std::vector<int>{57664, 0, 32773, 32774, 32775, 32776, 32777, 32785, 0,
                                          32782, 32783, 32784}));
+    std::vector<std::string> helpTexts;
+    for (const auto& item : menu[2].items) helpTexts.push_back(item.text);
+    EXPECT_EQ(helpTexts, (std::vector<std::string>{
+                             "&About Pipsquare for Windows...", "", "How To Play Three Peaks...",
+                             "How To Play 5-On-3...", "How To Play 21...",
+                             "How To Play 5x5 Poker...", "How To Play Form-11...",
+                             "How To Play Memory Deck...", "", "How To Play Three Peaks EX...",
+                             "How To Play 5-On-3 EX...", "How To Play 21 EX..."}));
     EXPECT_TRUE(menu[0].items[1].grayed);
     EXPECT_TRUE(menu[0].items[6].grayed);
     EXPECT_FALSE(menu[0].items[0].grayed);

@@ -15,13 +15,11 @@
 #include "hosts/headless/Driver.h"
 #include "platform/Bitmap.h"
 #include "platform/Surface.h"
+#include "resources/GameTable.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The help page picture of each game, by gameId.
-constexpr int kHelpPicture[9] = {144, 148, 150, 163, 165, 156, 157, 160, 172};
 
 // Every pixel of the result is the average of a 2 x 2 block of the source.
 Surface HalfSize(const Surface& in) {
@@ -71,14 +69,13 @@ int main(int argc, char** argv) {
     const fs::path game = fs::absolute(argv[1]);
     const fs::path scratch =
         fs::temp_directory_path() / ("pipsquare-help-pictures-" + std::to_string(::getpid()));
-    for (int gameId = 1; gameId <= 9; ++gameId) {
+    for (const GameRow& row : kGameTable) {
         Surface shot;
-        if (!DealAndShoot(game, scratch, gameId, shot)) {
-            std::fprintf(stderr, "make-help-pictures: no playfield for game %d\n", gameId);
+        if (!DealAndShoot(game, scratch, row.id, shot)) {
+            std::fprintf(stderr, "make-help-pictures: no playfield for game %d\n", row.id);
             return 1;
         }
-        const fs::path file =
-            game / "pictures" / (std::to_string(kHelpPicture[gameId - 1]) + ".bmp");
+        const fs::path file = game / "pictures" / (std::to_string(row.helpPicture) + ".bmp");
         if (!WriteBmp(file, HalfSize(shot))) {
             std::fprintf(stderr, "make-help-pictures: cannot write %s\n", file.c_str());
             return 1;

@@ -7,6 +7,7 @@
 
 #include "ranking/RankingPassword.h"
 #include "ranking/RankingSettings.h"
+#include "resources/GameTable.h"
 #include "resources/Names.h"
 
 namespace {
@@ -24,7 +25,8 @@ int Usage() {
 
 std::string Describe(const RankingRecord& record) {
     const auto at = static_cast<std::size_t>(record.tableIndex - 1);
-    const std::string_view name = record.challengeGame ? kCourseNames.at(at) : kGameNames.at(at);
+    const std::string_view name =
+        record.challengeGame ? kCourseNames.at(at) : kGameTable.at(at).name;
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", record.year, record.month, record.day);
     return std::string(record.challengeGame ? "course " : "game ") +
