@@ -23,7 +23,7 @@ void ShowEndButton(CFdWinView& view) {
     view.DrawText(x + 24, y + 17, "end", kRed, false);
     view.PresentRect(x, y, 71, 41);
     view.blinkTick = 0;
-    view.host.SetTimer(TimerButtonBlink, 500);
+    view.ArmTimer(TimerButtonBlink);
 }
 
 void BlinkUndoButton(CFdWinView& view) {
@@ -42,5 +42,17 @@ void RetireUndoButton(CFdWinView& view) {
     Button& undo = view.buttons[0];
     undo.Deactivate();
     undo.SetColour(kDark);
+    view.DrawButton(0);
+}
+
+void StopUndoBlink(CFdWinView& view) {
+    if (view.stuckWithUndo) view.StopTimer(TimerButtonBlink);
+}
+
+void GiveUpWhenStuck(CFdWinView& view) {
+    if (!view.stuckWithUndo) return;
+    view.roundEndReason = NoMoreMoves;
+    view.StopTimer(TimerButtonBlink);
+    view.buttons[0].SetColour(kDark);
     view.DrawButton(0);
 }

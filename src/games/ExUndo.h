@@ -11,5 +11,10 @@ void PlaceUndoButton(CFdWinView& view);
 void ShowEndButton(CFdWinView& view);
 // One tick of TimerButtonBlink: buttons[0] light, then dark, every 500 ms.
 void BlinkUndoButton(CFdWinView& view);
+// The round ends: the Undo button's blink stops.
+void StopUndoBlink(CFdWinView& view);
+// Giving up while only Undo could help is running out of moves: NoMoreMoves, the blink
+// stopped and buttons[0] dark. Nothing happens unless stuckWithUndo.
+void GiveUpWhenStuck(CFdWinView& view);
 // buttons[0] inactive and dark again.
 void RetireUndoButton(CFdWinView& view);

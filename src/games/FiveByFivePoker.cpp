@@ -155,6 +155,12 @@ void FiveByFivePoker::Click(CFdWinView& view) {
     CheckGridFull(view);
 }
 
+// The full grid's "end" button takes the give-up button's place: pressing it completes the
+// round.
+void FiveByFivePoker::GiveUp(CFdWinView& view) {
+    if (view.buttons[0].IsActive() && view.endOffered) view.roundEndReason = Completed;
+}
+
 // The next card goes into the slot; an occupied slot gives its card to the used pile while
 // replacements are left.
 void FiveByFivePoker::PlaceNext(CFdWinView& view, int slot) {

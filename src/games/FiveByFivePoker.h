@@ -11,6 +11,7 @@ class FiveByFivePoker : public GameSection {
 public:
     void Deal(CFdWinView& view) override;
     void Click(CFdWinView& view) override;
+    void GiveUp(CFdWinView& view) override;
     void BonusLines(CFdWinView& view, Tally& tally) override;
     std::vector<GameField> WorkingFields() const override;
 

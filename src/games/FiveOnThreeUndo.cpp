@@ -24,7 +24,7 @@ bool FiveOnThree::UndoWouldHelp(const std::array<int, 3>& spotCards,
 
 void FiveOnThree::Undo(CFdWinView& view) {
     view.undoUnavailable = true;
-    if (view.stuckWithUndo) view.host.KillTimer(TimerButtonBlink);
+    if (view.stuckWithUndo) view.StopTimer(TimerButtonBlink);
     view.PlayCue("sound\\undo.wav");
     view.score -= undoPoints;
 
@@ -47,6 +47,14 @@ void FiveOnThree::Undo(CFdWinView& view) {
 void FiveOnThree::OfferUndo(CFdWinView& view) const {
     view.roundEndReason = 0;
     ShowEndButton(view);
+}
+
+void FiveOnThree::Stop(CFdWinView& view) {
+    StopUndoBlink(view);
+}
+
+void FiveOnThree::GiveUp(CFdWinView& view) {
+    if (view.gameId == GameFiveOnThreeEx) GiveUpWhenStuck(view);
 }
 
 void FiveOnThree::Timer(CFdWinView& view, int id) {

@@ -120,7 +120,7 @@ void ThreePeaks::Deal(CFdWinView& view) {
     view.playfield.DrawFrame(451, 23, 612, 72, kWhite);
     view.DrawText(468, 45, "reveal 3 cards !", kWhite, false);
     view.blinkTick = 0;
-    view.host.SetTimer(TimerRevealBlink, 200);
+    view.ArmTimer(TimerRevealBlink);
 }
 
 void ThreePeaks::Click(CFdWinView& view) {
@@ -148,7 +148,7 @@ void ThreePeaks::Reveal(CFdWinView& view) {
     if (view.revealsLeft == 0) {
         view.playfield.composeBuffer.FillRect({451, 23, 162, 50}, view.playfield.EraseColour());
         view.PresentRect(451, 23, 162, 50);
-        view.host.KillTimer(TimerRevealBlink);
+        view.StopTimer(TimerRevealBlink);
     }
 }
 
@@ -224,7 +224,7 @@ void ThreePeaks::Take(CFdWinView& view, int position) {
     view.popupX = card.X() + 25 - 4 * Digits(points);
     view.DrawNumber(view.popupX, view.popupY, points, kWhite, false);
     view.PresentRect(view.popupX, view.popupY, 40, 8);
-    view.host.SetTimer(TimerPointsPopup, 1500);
+    view.ArmTimer(TimerPointsPopup);
 
     // Cards whose covering cards are both gone turn face up.
     for (int p = 0; p < kPlayfieldCards; ++p) {
@@ -241,7 +241,7 @@ void ThreePeaks::Take(CFdWinView& view, int position) {
 
 void ThreePeaks::Undo(CFdWinView& view) {
     view.undoUnavailable = true;
-    if (view.stuckWithUndo) view.host.KillTimer(TimerButtonBlink);
+    if (view.stuckWithUndo) view.StopTimer(TimerButtonBlink);
     view.PlayCue("sound\\undo.wav");
     Card& current = view.cards[kCurrent];
     if (lastMove == -1) {
@@ -342,4 +342,22 @@ std::vector<GameField> ThreePeaks::WorkingFields() const {
 GameSection& ThreePeaksSection() {
     static ThreePeaks unit;
     return unit;
+}
+
+// The reveal prompt blinks while reveals are left, and stands still behind a dialog.
+void ThreePeaks::Suspend(CFdWinView& view) {
+    if (view.gameId == GameThreePeaksEx && view.revealsLeft > 0) view.StopTimer(TimerRevealBlink);
+}
+
+void ThreePeaks::Resume(CFdWinView& view) {
+    if (view.gameId == GameThreePeaksEx && view.revealsLeft > 0) view.ArmTimer(TimerRevealBlink);
+}
+
+void ThreePeaks::Stop(CFdWinView& view) {
+    Suspend(view);
+    StopUndoBlink(view);
+}
+
+void ThreePeaks::GiveUp(CFdWinView& view) {
+    if (view.gameId == GameThreePeaksEx) GiveUpWhenStuck(view);
 }

@@ -11,6 +11,10 @@ public:
     void Deal(CFdWinView& view) override;
     void Click(CFdWinView& view) override;
     void Timer(CFdWinView& view, int id) override;
+    void Suspend(CFdWinView& view) override;
+    void Resume(CFdWinView& view) override;
+    void Stop(CFdWinView& view) override;
+    void GiveUp(CFdWinView& view) override;
     void BonusLines(CFdWinView& view, Tally& tally) override;
     std::vector<GameField> WorkingFields() const override;
 

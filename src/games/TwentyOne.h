@@ -14,6 +14,7 @@ public:
     void Deal(CFdWinView& view) override;
     void Click(CFdWinView& view) override;
     void Timer(CFdWinView& view, int id) override;
+    void Stop(CFdWinView& view) override;
     void BonusLines(CFdWinView& view, Tally& tally) override;
     std::vector<GameField> WorkingFields() const override;
 

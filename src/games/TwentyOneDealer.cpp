@@ -10,7 +10,6 @@ namespace {
 constexpr int kPiles = 4;
 constexpr int kDealerPile = 4;
 constexpr int kDealerBonus = 5000;
-constexpr int kDrawMs = 1000;
 
 // Two thirds of a channel, as the dimmed label boxes show it.
 int Dim(int channel) {
@@ -42,11 +41,18 @@ void TwentyOne::StartDealerTurn(CFdWinView& view) {
     view.playfield.composeBuffer.FillRect({265, 225, 112, 24}, kDark);
     view.DrawText(265, 233, "  My turn...  ", kRed, false);
     view.PresentRect(265, 225, 112, 24);
-    view.host.SetTimer(TimerDealerDraw, kDrawMs);
+    view.ArmTimer(TimerDealerDraw);
 }
 
 void TwentyOne::Timer(CFdWinView& view, int id) {
     if (id == TimerDealerDraw && view.dealerTurn) DealerDraw(view);
+}
+
+// The round's end stops the dealer where it stands.
+void TwentyOne::Stop(CFdWinView& view) {
+    if (!view.dealerTurn) return;
+    view.StopTimer(TimerDealerDraw);
+    view.dealerTurn = false;
 }
 
 void TwentyOne::DealerDraw(CFdWinView& view) {
@@ -62,7 +68,7 @@ void TwentyOne::DealerDraw(CFdWinView& view) {
     if (!DealerStands(total)) return;
 
     PayWinners(view, total);
-    view.host.KillTimer(TimerDealerDraw);
+    view.StopTimer(TimerDealerDraw);
     view.dealerTurn = false;
     view.roundEndReason = Completed;
     view.screenPhase = RoundOver;

@@ -45,7 +45,7 @@ void CFdWinView::BeginGame() {
 }
 
 void CFdWinView::AdvanceRound() {
-    host.KillTimer(TimerRoundAdvance);
+    StopTimer(TimerRoundAdvance);
     if (screenPhase != RoundOver) return;
     bool over = false;
     switch (gameMode) {
@@ -62,7 +62,7 @@ void CFdWinView::AdvanceRound() {
     if (over) {
         screenPhase = GameOver;
         DrawGameOverBanner();
-        host.SetTimer(TimerGameOverWait, 3000);
+        ArmTimer(TimerGameOverWait);
         return;
     }
     roundNumber += 1;
@@ -78,7 +78,7 @@ void CFdWinView::DrawGameOverBanner() {
 }
 
 void CFdWinView::GameOverWait() {
-    host.KillTimer(TimerGameOverWait);
+    StopTimer(TimerGameOverWait);
     ComputeRankingEligible();
     if (rankingEligible && rankingWanted) ShowRankingPassword();
     EnterScoreTable();

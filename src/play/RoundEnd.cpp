@@ -2,6 +2,7 @@
 #include <string>
 
 #include "view/CFdWinView.h"
+#include "view/GameSection.h"
 
 void CFdWinView::TickRoundClock() {
     timeLeft -= 1;
@@ -19,14 +20,9 @@ void CFdWinView::TickRoundClock() {
 
 void CFdWinView::EndRound() {
     // No repeating timer of the round survives its end.
-    if (timeLimitOn && clockStarted) host.KillTimer(TimerRoundClock);
-    host.KillTimer(TimerInitialsBlink);
-    if (gameId == GameThreePeaksEx && revealsLeft > 0) host.KillTimer(TimerRevealBlink);
-    if (stuckWithUndo) host.KillTimer(TimerButtonBlink);
-    if (dealerTurn) {
-        host.KillTimer(TimerDealerDraw);
-        dealerTurn = false;
-    }
+    if (timeLimitOn && clockStarted) StopTimer(TimerRoundClock);
+    StopTimer(TimerInitialsBlink);
+    if (GameSection* section = FindGameSection(gameId)) section->Stop(*this);
     DrawText(17, 9, initials, kGreen, false);  // the blinking initials end lit
 
     std::string message = "Round over";
@@ -57,6 +53,6 @@ void CFdWinView::EndRound() {
     DrawText(box.x, 233, banner, kRed, false);
     PresentRect(box.x, box.y, box.w, box.h);
 
-    host.SetTimer(TimerBonusTally, 1000);
-    host.SetTimer(TimerRoundAdvance, 6000);
+    ArmTimer(TimerBonusTally);
+    ArmTimer(TimerRoundAdvance);
 }

@@ -73,5 +73,5 @@ void CFdWinView::EnterScoreTable() {
     PresentAll();
     tableShown = true;
     SaveData();
-    host.SetTimer(TimerBackToTitle, 6000);
+    ArmTimer(TimerBackToTitle);
 }

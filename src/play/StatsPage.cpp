@@ -22,7 +22,8 @@ void CFdWinView::DrawStatsPage() {
     playfield.DrawFrame(200, 252, 440, 372, kWhite);
     DrawText(205, 258, "               session  total", kCyan, false);
 
-    const bool poker = gameId == GameFiveByFivePoker;  // no completed or lost rounds there
+    const GameRow* game = FindGame(gameId);
+    const bool uncounted = game && !game->countsCompleted;
     auto number = [](int value) { return std::to_string(value); };
     const struct {
         const char* label;
@@ -30,10 +31,10 @@ void CFdWinView::DrawStatsPage() {
         std::string session, total;
     } rows[] = {
         {"rounds played", 274, number(roundNumber), number(roundsPlayed[g])},
-        {"completed", 282, poker ? "---" : number(sessionCompleted),
-         poker ? "---" : number(roundsCompleted[g])},
-        {"lost or gave up", 290, poker ? "---" : number(roundNumber - sessionCompleted),
-         poker ? "---" : number(SaturatingDifference(roundsPlayed[g], roundsCompleted[g]))},
+        {"completed", 282, uncounted ? "---" : number(sessionCompleted),
+         uncounted ? "---" : number(roundsCompleted[g])},
+        {"lost or gave up", 290, uncounted ? "---" : number(roundNumber - sessionCompleted),
+         uncounted ? "---" : number(SaturatingDifference(roundsPlayed[g], roundsCompleted[g]))},
         {"highest score", 306, number(sessionHighest), number(highestRoundScore[g])},
         {"lowest score", 314, number(sessionLowest), number(lowestRoundScore[g])},
         {"avg score", 322, number(AverageOf(sessionTotal, roundNumber)),

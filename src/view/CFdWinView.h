@@ -59,6 +59,12 @@ public:
     void BlinkInitials();                   // the work of TimerInitialsBlink
     void ErasePointsPopup();                // the work of TimerPointsPopup
     void PlayCue(const std::string& file);  // a sound cue, when soundOn
+    // Timers by id, with the period of their row of the timer table. Arming an armed timer
+    // restarts its period.
+    void ArmTimer(int id) {
+        if (const TimerSpec* spec = FindTimer(id)) host.SetTimer(id, spec->periodMs);
+    }
+    void StopTimer(int id) { host.KillTimer(id); }
 
     // The play flow: round set-up, round end, tally, modes and the menu dialogs.
     void BeginGame();

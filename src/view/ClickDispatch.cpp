@@ -24,7 +24,7 @@ void CFdWinView::OnLButtonDown(int x, int y) {
     if (screenPhase == Playing) {
         if (bannerShown) RemoveBanner();
         if (!clockStarted) {
-            if (timeLimitOn) host.SetTimer(TimerRoundClock, 1000);
+            if (timeLimitOn) ArmTimer(TimerRoundClock);
             clockStarted = true;
         }
         // Every match overwrites an earlier one: the last match wins.
@@ -101,17 +101,8 @@ void CFdWinView::HandleGameClick() {
     }
 
     if (hitKind == HitGiveUp) roundEndReason = GaveUp;
-    const bool exGame = gameId == GameThreePeaksEx || gameId == GameFiveOnThreeEx;
-    if (roundEndReason == GaveUp && exGame && stuckWithUndo) {
-        // No move was left but Undo: giving up then is running out of moves.
-        roundEndReason = NoMoreMoves;
-        host.KillTimer(TimerButtonBlink);
-        buttons[0].SetColour(kDark);
-        DrawButton(0);
-    }
-    if (roundEndReason == GaveUp && gameId == GameFiveByFivePoker && buttons[0].IsActive() &&
-        endOffered) {
-        roundEndReason = Completed;  // the full grid's "end" button
+    if (roundEndReason == GaveUp) {
+        if (GameSection* section = FindGameSection(gameId)) section->GiveUp(*this);
     }
     if (roundEndReason != 0) {
         screenPhase = RoundOver;

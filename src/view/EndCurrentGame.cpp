@@ -1,22 +1,22 @@
 // "End Current Game...": after a confirmation, the game ends where it stands and the title
 // returns; an unfinished round that had begun is counted and saved.
 #include "view/CFdWinView.h"
+#include "view/GameSection.h"
 
 void CFdWinView::OnEndCurrentGame() {
     if (host.MessageBox("Are you sure you want to end the current game?", "End Current Game",
                         MB_YESNO) != IDYES) {
         return;
     }
-    if (popupX != -1) host.KillTimer(TimerPointsPopup);
+    if (popupX != -1) StopTimer(TimerPointsPopup);
     // The box may have been answered after the game reached its end: an ended game shows no
     // ranking password, enters no table and does not return to the title a second time.
-    host.KillTimer(TimerGameOverWait);
-    host.KillTimer(TimerBackToTitle);
+    StopTimer(TimerGameOverWait);
+    StopTimer(TimerBackToTitle);
     if (screenPhase == Playing) {
-        if (timeLimitOn && clockStarted) host.KillTimer(TimerRoundClock);
-        host.KillTimer(TimerInitialsBlink);
-        if (gameId == GameThreePeaksEx && revealsLeft > 0) host.KillTimer(TimerRevealBlink);
-        if (stuckWithUndo) host.KillTimer(TimerButtonBlink);
+        if (timeLimitOn && clockStarted) StopTimer(TimerRoundClock);
+        StopTimer(TimerInitialsBlink);
+        if (GameSection* section = FindGameSection(gameId)) section->Stop(*this);
     }
     if ((screenPhase == Playing && clockStarted) || roundUnrecorded) {
         CountUnfinishedRound();

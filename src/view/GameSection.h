@@ -26,8 +26,16 @@ struct GameSection {
     // Inside HandleGameClick: reads hitKind and hitIndex, plays the move, presents what
     // changed and sets roundEndReason when the round is over. Never sets screenPhase.
     virtual void Click(CFdWinView& view) = 0;
-    // Work of the game's own timers (109, 110, 111).
+    // Work of the game's own timers; ids of no concern to the game are ignored.
     virtual void Timer(CFdWinView& /*view*/, int /*id*/) {}
+    // What the common code does to a round in play, for the game's own timers: a dialog
+    // covers the playfield (Suspend) and goes (Resume, only while the round is in play); the
+    // round ends or the game is ended (Stop).
+    virtual void Suspend(CFdWinView& /*view*/) {}
+    virtual void Resume(CFdWinView& /*view*/) {}
+    virtual void Stop(CFdWinView& /*view*/) {}
+    // The player gave up (roundEndReason is GaveUp): the game may read it as another end.
+    virtual void GiveUp(CFdWinView& /*view*/) {}
     // The game's lines of the bonus tally (drawn for Completed and NoMoreMoves; see
     // play/Tally.h for the line shapes).
     virtual void BonusLines(CFdWinView& /*view*/, Tally& /*tally*/) {}

@@ -3,17 +3,12 @@
 // The 21 EX dealer keeps drawing behind the dialog and may end the round there: the timers
 // then stay stopped, or the clock would run on into the round's end and the next round.
 #include "view/CFdWinView.h"
-
-namespace {
-constexpr int kRoundClockMs = 1000;
-constexpr int kInitialsBlinkMs = 500;
-constexpr int kRevealBlinkMs = 200;
-}  // namespace
+#include "view/GameSection.h"
 
 void CFdWinView::PauseRound() {
-    if (timeLimitOn && clockStarted) host.KillTimer(TimerRoundClock);
-    if (gameId == GameThreePeaksEx && revealsLeft > 0) host.KillTimer(TimerRevealBlink);
-    host.KillTimer(TimerInitialsBlink);
+    if (timeLimitOn && clockStarted) StopTimer(TimerRoundClock);
+    if (GameSection* section = FindGameSection(gameId)) section->Suspend(*this);
+    StopTimer(TimerInitialsBlink);
     playfieldHidden = true;
     playfield.ShowBackgroundOnly();
 }
@@ -22,9 +17,7 @@ void CFdWinView::ResumeRound() {
     playfieldHidden = false;
     PresentAll();
     if (screenPhase != Playing) return;
-    if (timeLimitOn && clockStarted) host.SetTimer(TimerRoundClock, kRoundClockMs);
-    host.SetTimer(TimerInitialsBlink, kInitialsBlinkMs);
-    if (gameId == GameThreePeaksEx && revealsLeft > 0) {
-        host.SetTimer(TimerRevealBlink, kRevealBlinkMs);
-    }
+    if (timeLimitOn && clockStarted) ArmTimer(TimerRoundClock);
+    ArmTimer(TimerInitialsBlink);
+    if (GameSection* section = FindGameSection(gameId)) section->Resume(*this);
 }

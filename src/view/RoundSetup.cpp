@@ -50,7 +50,7 @@ void CFdWinView::StartRound() {
     // The header: initials, high score, mode, round and the bonus-round threshold.
     DrawText(17, 9, initials, kGreen, false);
     initialsLit = true;
-    host.SetTimer(TimerInitialsBlink, 500);
+    ArmTimer(TimerInitialsBlink);
     DrawText(281, 9, "high score", kRed, false);
     DrawText(9, 456, isChallenge ? "stage" : "round", kWhite, false);
     DrawNumber(58, 456, roundNumber, kGreen, false);
@@ -93,7 +93,7 @@ void CFdWinView::StartRound() {
     screenPhase = Playing;
     playfield.PresentRectFromSpare(kBanner.x, kBanner.y, kBanner.w, kBanner.h);
     bannerShown = true;
-    host.SetTimer(TimerBannerClear, 1000);
+    ArmTimer(TimerBannerClear);
 }
 
 void CFdWinView::DrawTimeLeft() {

@@ -3,6 +3,8 @@
 #include "view/GameSection.h"
 
 void CFdWinView::OnTimer(int id) {
+    const TimerSpec* spec = FindTimer(id);
+    if (spec && !spec->repeating) StopTimer(id);
     switch (id) {
         case TimerRoundClock:
             TickRoundClock();
@@ -13,14 +15,12 @@ void CFdWinView::OnTimer(int id) {
         case TimerInitialsBlink:
             BlinkInitials();
             break;
-        // One-shot timers stop themselves first. The round-end ones then check the phase,
-        // so a timer left running after End Current Game does nothing.
+        // The round-end ones check the phase, so a timer left running after End Current Game
+        // does nothing.
         case TimerBonusTally:
-            host.KillTimer(TimerBonusTally);
             if (screenPhase == RoundOver) ShowBonusTally();
             break;
         case TimerRoundAdvance:
-            host.KillTimer(TimerRoundAdvance);
             if (screenPhase == RoundOver) AdvanceRound();
             break;
         case TimerGameOverWait:
@@ -32,25 +32,21 @@ void CFdWinView::OnTimer(int id) {
         case TimerBannerClear:
             RemoveBanner();
             break;
-        case TimerRevealBlink:
-        case TimerButtonBlink:
-        case TimerDealerDraw:
+        default:  // the game's own timers
             if (GameSection* section = FindGameSection(gameId)) section->Timer(*this, id);
-            break;
-        default:
             break;
     }
 }
 
 void CFdWinView::BackToTitle() {
-    host.KillTimer(TimerBackToTitle);
+    StopTimer(TimerBackToTitle);
     tableShown = false;
     screenPhase = Title;
     DrawTitleScreen();
 }
 
 void CFdWinView::RemoveBanner() {
-    host.KillTimer(TimerBannerClear);
+    StopTimer(TimerBannerClear);
     bannerShown = false;
     PresentRect(274, 216, 91, 43);  // the playfield beneath replaces the banner
 }
@@ -71,5 +67,5 @@ void CFdWinView::ErasePointsPopup() {
     DrawNumber(popupX, popupY, popupPoints, playfield.EraseColour(), true);
     PresentRect(popupX, popupY, 40, 8);
     popupX = popupY = -1;
-    host.KillTimer(TimerPointsPopup);
+    StopTimer(TimerPointsPopup);
 }

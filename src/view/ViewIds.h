@@ -2,6 +2,8 @@
 // hit kinds and timer ids.
 #pragma once
 
+#include <array>
+
 #include "painting/Colours.h"
 #include "resources/GameTable.h"  // the gameId values
 
@@ -29,15 +31,44 @@ enum HitKind : int {
 
 // Timers of the view's window; there is no timer 105.
 enum TimerId : int {
-    TimerRoundClock = 100,     // 1000 ms: the round clock
-    TimerPointsPopup = 101,    // 1500 ms: erase the points popup
-    TimerInitialsBlink = 102,  // 500 ms: blink the initials
-    TimerBonusTally = 103,     // 1000 ms, one-shot: the bonus tally
-    TimerRoundAdvance = 104,   // 6000 ms, one-shot: next round, game over or Marathon page
-    TimerGameOverWait = 106,   // 3000 ms, one-shot: ranking password and score table
-    TimerBackToTitle = 107,    // 6000 ms, one-shot: back to the title
-    TimerBannerClear = 108,    // 1000 ms, one-shot: remove the round banner
-    TimerRevealBlink = 109,    // 200 ms: Three Peaks EX reveal prompt
-    TimerButtonBlink = 110,    // 500 ms: blink buttons[0]
-    TimerDealerDraw = 111,     // 1000 ms: the 21 EX dealer draws
+    TimerRoundClock = 100,     // the round clock
+    TimerPointsPopup = 101,    // erase the points popup
+    TimerInitialsBlink = 102,  // blink the initials
+    TimerBonusTally = 103,     // the bonus tally
+    TimerRoundAdvance = 104,   // next round, game over or Marathon page
+    TimerGameOverWait = 106,   // ranking password and score table
+    TimerBackToTitle = 107,    // back to the title
+    TimerBannerClear = 108,    // remove the round banner
+    TimerRevealBlink = 109,    // Three Peaks EX reveal prompt
+    TimerButtonBlink = 110,    // blink buttons[0]
+    TimerDealerDraw = 111,     // the 21 EX dealer draws
 };
+
+// Every timer's period; a one-shot timer is stopped before its work runs.
+struct TimerSpec {
+    int id = 0;
+    int periodMs = 0;
+    bool repeating = true;
+};
+
+inline constexpr std::array<TimerSpec, 11> kTimerTable = {{
+    {TimerRoundClock, 1000, true},
+    {TimerPointsPopup, 1500, true},
+    {TimerInitialsBlink, 500, true},
+    {TimerBonusTally, 1000, false},
+    {TimerRoundAdvance, 6000, false},
+    {TimerGameOverWait, 3000, false},
+    {TimerBackToTitle, 6000, false},
+    {TimerBannerClear, 1000, false},
+    {TimerRevealBlink, 200, true},
+    {TimerButtonBlink, 500, true},
+    {TimerDealerDraw, 1000, true},
+}};
+
+// The row of timer id, or null for an id the view does not use.
+constexpr const TimerSpec* FindTimer(int id) {
+    for (const TimerSpec& spec : kTimerTable) {
+        if (spec.id == id) return &spec;
+    }
+    return nullptr;
+}
