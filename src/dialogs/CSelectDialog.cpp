@@ -4,11 +4,11 @@
 
 #include "platform/TextCodec.h"
 #include "resources/Descriptions.h"
+#include "resources/GameModes.h"
 #include "resources/GameTable.h"
 #include "resources/Names.h"
 #include "resources/SelectTemplate.h"
 #include "savedata/SavedFields.h"
-#include "view/ViewIds.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-// The numbers every part of the view agrees on: screen phases, modes, round-end reasons,
-// hit kinds and timer ids.
+// The numbers every part of the view agrees on: screen phases, round-end reasons, hit kinds
+// and the timer table (the modes and game ids come from resources/).
 #pragma once
 
 #include <array>
 
 #include "painting/Colours.h"
+#include "resources/GameModes.h"
 #include "resources/GameTable.h"  // the gameId values
 
 enum ScreenPhase : int {
@@ -15,8 +16,6 @@ enum ScreenPhase : int {
     RoundOver = 4,
     GameOver = 5
 };
-
-enum GameMode : int { Arcade = 1, Marathon = 2, Challenge = 3 };
 
 enum RoundEndReason : int { Completed = 1, NoMoreMoves = 2, TimeUp = 3, GaveUp = 4 };
 
