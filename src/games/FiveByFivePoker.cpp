@@ -5,7 +5,8 @@
 #include "games/PokerHands.h"
 #include "play/Tally.h"
 #include "resources/GameTable.h"
-#include "view/CFdWinView.h"
+#include "view/Round.h"
+#include "view/ViewIds.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ int Dim(int channel) {
 }
 
 // A 40 x 8 box of the background dimmed to two thirds, as under a card's tag.
-void DimBox(Playfield& field, int x, int y) {
+void DimBox(Round& field, int x, int y) {
     for (int row = 0; row < kBoxHeight; ++row) {
         for (int col = 0; col < kBoxWidth; ++col) {
             const Rgb c = field.backgroundBuffer.Pixel(x + col, y + row);
@@ -51,21 +52,21 @@ void DimBox(Playfield& field, int x, int y) {
     }
 }
 
-void DrawPayoutPanel(CFdWinView& view) {
-    view.playfield.composeBuffer.FillRect({6, 41, 148, 176}, kDark);
-    view.playfield.DrawFrame(6, 41, 154, 217, kWhite);
-    view.DrawText(13, 45, "-----PAYOUTS-----", kGreen, false);
+void DrawPayoutPanel(Round& round) {
+    round.composeBuffer.FillRect({6, 41, 148, 176}, kDark);
+    round.DrawFrame(6, 41, 154, 217, kWhite);
+    round.DrawText(13, 45, "-----PAYOUTS-----", kGreen, false);
     int k = 0;
     for (const auto& line : kPanelLines) {
-        view.DrawText(13, 71 + 16 * k, line[0], kGreen, false);
-        view.DrawText(13, 79 + 16 * k, line[1], kMagenta, false);
+        round.DrawText(13, 71 + 16 * k, line[0], kGreen, false);
+        round.DrawText(13, 79 + 16 * k, line[1], kMagenta, false);
         ++k;
     }
 }
 
-bool GridFull(const CFdWinView& view) {
+bool GridFull(const Round& round) {
     for (int i = 0; i < kSlots; ++i) {
-        if (view.cards[static_cast<std::size_t>(i)].IsEmpty()) return false;
+        if (round.cards[static_cast<std::size_t>(i)].IsEmpty()) return false;
     }
     return true;
 }
@@ -105,162 +106,162 @@ FiveByFivePoker::Place FiveByFivePoker::PlaceOf(int slot) {
 
 // --- The round ---
 
-void FiveByFivePoker::Deal(CFdWinView& view) {
-    view.LoadBackground(FindGame(view.gameId)->background);
-    for (int c = 0; c < kSide; ++c) view.cards[static_cast<std::size_t>(c)].SetTag(0);
+void FiveByFivePoker::Deal(Round round) {
+    round.LoadBackground(FindGame(round.gameId)->background);
+    for (int c = 0; c < kSide; ++c) round.cards[static_cast<std::size_t>(c)].SetTag(0);
     for (int i = 0; i < kSlots; ++i) {
-        Card& slot = view.cards[static_cast<std::size_t>(i)];
+        Card& slot = round.cards[static_cast<std::size_t>(i)];
         const Place place = PlaceOf(i);
         slot.Place(place.x, place.y, 2);
         slot.TurnFaceUp();
-        view.DrawCardSlot(i);
+        round.DrawCardSlot(i);
     }
     for (int r = 0; r < kSide; ++r) {
         rowPayouts[static_cast<std::size_t>(r)] = 0;
-        DrawRowBox(view, r);
+        DrawRowBox(round, r);
     }
 
-    Card& next = view.cards[kNext];
+    Card& next = round.cards[kNext];
     next.Place(504, 55, 0);
     next.TurnFaceUp();
-    next.SetNumber(view.deck.Draw());
-    view.DrawCardSlot(kNext);
-    DimBox(view.playfield, 509, 45);
-    view.DrawText(513, 45, "NEXT", kWhite, false);
+    next.SetNumber(round.deck.Draw());
+    round.DrawCardSlot(kNext);
+    DimBox(round, 509, 45);
+    round.DrawText(513, 45, "NEXT", kWhite, false);
 
-    view.columns[kUsed].Place(504, 283, 0);
-    view.DrawColumn(kUsed);
-    Button& skip = view.buttons[0];
+    round.columns[kUsed].Place(504, 283, 0);
+    round.DrawColumn(kUsed);
+    Button& skip = round.buttons[0];
     skip.Activate();
     skip.SetRect(561, 283, 71, 41);
     skip.SetText("Skip");
-    view.DrawButton(0);
+    round.DrawButton(0);
 
-    view.giveUpX = 561;
-    view.giveUpY = 359;
-    DrawPayoutPanel(view);
+    round.giveUpX = 561;
+    round.giveUpY = 359;
+    DrawPayoutPanel(round);
 
     handsTotal = 0;
-    view.endOffered = false;
-    view.timeLeft = RoundSeconds(view.gameId, view.timeDifficulty, view.timeLimitOn);
+    round.endOffered = false;
+    round.timeLeft = RoundSeconds(round.gameId, round.timeDifficulty, round.timeLimitOn);
 }
 
-void FiveByFivePoker::Click(CFdWinView& view) {
-    const int i = view.hitIndex;
-    if (view.hitKind == HitCard && i >= 0 && i < kSlots) {
-        PlaceNext(view, i);
-    } else if (view.hitKind == HitButton && i == 0 && view.buttons[0].IsActive()) {
-        Skip(view);
+void FiveByFivePoker::Click(Round round) {
+    const int i = round.hitIndex;
+    if (round.hitKind == HitCard && i >= 0 && i < kSlots) {
+        PlaceNext(round, i);
+    } else if (round.hitKind == HitButton && i == 0 && round.buttons[0].IsActive()) {
+        Skip(round);
     }
-    CheckGridFull(view);
+    CheckGridFull(round);
 }
 
 // The full grid's "end" button takes the give-up button's place: pressing it completes the
 // round.
-void FiveByFivePoker::GiveUp(CFdWinView& view) {
-    if (view.buttons[0].IsActive() && view.endOffered) view.roundEndReason = Completed;
+void FiveByFivePoker::GiveUp(Round round) {
+    if (round.buttons[0].IsActive() && round.endOffered) round.roundEndReason = Completed;
 }
 
 // The next card goes into the slot; an occupied slot gives its card to the used pile while
 // replacements are left.
-void FiveByFivePoker::PlaceNext(CFdWinView& view, int slot) {
-    Card& card = view.cards[static_cast<std::size_t>(slot)];
-    Card& next = view.cards[kNext];
+void FiveByFivePoker::PlaceNext(Round& round, int slot) {
+    Card& card = round.cards[static_cast<std::size_t>(slot)];
+    Card& next = round.cards[kNext];
     int placed = -1;
     if (card.IsEmpty()) {
         card.SetNumber(next.Number());
-        next.SetNumber(view.deck.Draw());
-        view.DrawCardSlot(slot);
-        view.DrawCardSlot(kNext);
-        view.PlayCue("sound\\stock.wav");
+        next.SetNumber(round.deck.Draw());
+        round.DrawCardSlot(slot);
+        round.DrawCardSlot(kNext);
+        round.PlayCue("sound\\stock.wav");
         placed = slot;
-    } else if (view.columns[kUsed].Count() < kMaxUsed) {
-        view.columns[kUsed].Push(card.Number(), false);
+    } else if (round.columns[kUsed].Count() < kMaxUsed) {
+        round.columns[kUsed].Push(card.Number(), false);
         card.SetNumber(next.Number());
-        next.SetNumber(view.deck.Draw());
-        view.DrawColumn(kUsed);
-        view.DrawCardSlot(slot);
-        view.DrawCardSlot(kNext);
-        CountUse(view);
+        next.SetNumber(round.deck.Draw());
+        round.DrawColumn(kUsed);
+        round.DrawCardSlot(slot);
+        round.DrawCardSlot(kNext);
+        CountUse(round);
         placed = slot;
     }
-    Rescore(view, placed);
+    Rescore(round, placed);
 }
 
-void FiveByFivePoker::Skip(CFdWinView& view) {
-    Card& next = view.cards[kNext];
-    view.columns[kUsed].Push(next.Number(), false);
-    next.SetNumber(view.deck.Draw());
-    view.DrawColumn(kUsed);
-    view.DrawCardSlot(kNext);
-    CountUse(view);
+void FiveByFivePoker::Skip(Round& round) {
+    Card& next = round.cards[kNext];
+    round.columns[kUsed].Push(next.Number(), false);
+    next.SetNumber(round.deck.Draw());
+    round.DrawColumn(kUsed);
+    round.DrawCardSlot(kNext);
+    CountUse(round);
 }
 
 // The cue of a replacement or skip; the third one ends the skips.
-void FiveByFivePoker::CountUse(CFdWinView& view) {
-    view.PlayCue("sound\\undo.wav");
-    if (view.columns[kUsed].Count() == kMaxUsed) {
-        view.buttons[0].Deactivate();
-        view.DrawButton(0);
+void FiveByFivePoker::CountUse(Round& round) {
+    round.PlayCue("sound\\undo.wav");
+    if (round.columns[kUsed].Count() == kMaxUsed) {
+        round.buttons[0].Deactivate();
+        round.DrawButton(0);
     }
 }
 
 // Scores the ten lines afresh: rows first, then columns. A line through the slot just
 // filled plays the cue of its payout, so the column's cue cuts off the row's.
-void FiveByFivePoker::Rescore(CFdWinView& view, int placed) {
-    view.score -= handsTotal;
+void FiveByFivePoker::Rescore(Round& round, int placed) {
+    round.score -= handsTotal;
     handsTotal = 0;
     for (int r = 0; r < kSide; ++r) {
         std::array<int, kSide> line{};
         for (int c = 0; c < kSide; ++c) {
             line[static_cast<std::size_t>(c)] =
-                view.cards[static_cast<std::size_t>(kSide * r + c)].Number();
+                round.cards[static_cast<std::size_t>(kSide * r + c)].Number();
         }
         const int payout = LinePayout(line);
         handsTotal += payout;
-        if (placed != -1 && placed / kSide == r && payout != 0) view.PlayCue(PayoutCue(payout));
+        if (placed != -1 && placed / kSide == r && payout != 0) round.PlayCue(PayoutCue(payout));
         rowPayouts[static_cast<std::size_t>(r)] = payout;
-        DrawRowBox(view, r);
-        view.PresentRect(kRowBoxX, RowBoxY(r), kBoxWidth, kBoxHeight);
+        DrawRowBox(round, r);
+        round.PresentRect(kRowBoxX, RowBoxY(r), kBoxWidth, kBoxHeight);
     }
     for (int c = 0; c < kSide; ++c) {
         std::array<int, kSide> line{};
         for (int r = 0; r < kSide; ++r) {
             line[static_cast<std::size_t>(r)] =
-                view.cards[static_cast<std::size_t>(kSide * r + c)].Number();
+                round.cards[static_cast<std::size_t>(kSide * r + c)].Number();
         }
         const int payout = LinePayout(line);
         handsTotal += payout;
-        if (placed != -1 && placed % kSide == c && payout != 0) view.PlayCue(PayoutCue(payout));
-        view.cards[static_cast<std::size_t>(c)].SetTag(payout);
-        view.DrawCardSlot(c);
+        if (placed != -1 && placed % kSide == c && payout != 0) round.PlayCue(PayoutCue(payout));
+        round.cards[static_cast<std::size_t>(c)].SetTag(payout);
+        round.DrawCardSlot(c);
     }
-    view.score += handsTotal;
+    round.score += handsTotal;
 }
 
 // A full grid ends the round once nothing is left to use; otherwise the give-up button
 // becomes the "end" button.
-void FiveByFivePoker::CheckGridFull(CFdWinView& view) {
-    if (!GridFull(view)) return;
-    if (!view.buttons[0].IsActive()) {
-        view.roundEndReason = Completed;
+void FiveByFivePoker::CheckGridFull(Round& round) {
+    if (!GridFull(round)) return;
+    if (!round.buttons[0].IsActive()) {
+        round.roundEndReason = Completed;
         return;
     }
-    view.endOffered = true;
-    view.playfield.composeBuffer.FillRect({561, 359, 71, 41}, kDark);
-    view.playfield.DrawFrame(561, 359, 632, 400, kWhite);
-    view.DrawText(585, 376, "end", kRed, false);
-    view.PresentRect(561, 359, 71, 41);
+    round.endOffered = true;
+    round.composeBuffer.FillRect({561, 359, 71, 41}, kDark);
+    round.DrawFrame(561, 359, 632, 400, kWhite);
+    round.DrawText(585, 376, "end", kRed, false);
+    round.PresentRect(561, 359, 71, 41);
 }
 
-void FiveByFivePoker::DrawRowBox(CFdWinView& view, int row) const {
+void FiveByFivePoker::DrawRowBox(Round& round, int row) const {
     const int payout = rowPayouts[static_cast<std::size_t>(row)];
-    DimBox(view.playfield, kRowBoxX, RowBoxY(row));
-    view.DrawNumber(467 - 4 * Digits(payout), RowBoxY(row), payout, kWhite, false);
+    DimBox(round, kRowBoxX, RowBoxY(row));
+    round.DrawNumber(467 - 4 * Digits(payout), RowBoxY(row), payout, kWhite, false);
 }
 
-void FiveByFivePoker::BonusLines(CFdWinView& view, Tally& tally) {
-    SkipBonusLine(view, tally, 49, view.columns[kUsed].Count());
+void FiveByFivePoker::BonusLines(Round round, Tally& tally) {
+    SkipBonusLine(round, tally, 49, round.columns[kUsed].Count());
 }
 
 std::vector<GameField> FiveByFivePoker::WorkingFields() const {

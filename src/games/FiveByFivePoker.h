@@ -9,10 +9,10 @@
 
 class FiveByFivePoker : public GameSection {
 public:
-    void Deal(CFdWinView& view) override;
-    void Click(CFdWinView& view) override;
-    void GiveUp(CFdWinView& view) override;
-    void BonusLines(CFdWinView& view, Tally& tally) override;
+    void Deal(Round round) override;
+    void Click(Round round) override;
+    void GiveUp(Round round) override;
+    void BonusLines(Round round, Tally& tally) override;
     std::vector<GameField> WorkingFields() const override;
 
     // The cue a new payout plays, or an empty name for 0.
@@ -23,12 +23,12 @@ public:
     static Place PlaceOf(int slot);  // screen place of grid slot 0..24
 
 private:
-    void PlaceNext(CFdWinView& view, int slot);
-    void Skip(CFdWinView& view);
-    static void CountUse(CFdWinView& view);
-    void Rescore(CFdWinView& view, int placed);
-    void CheckGridFull(CFdWinView& view);
-    void DrawRowBox(CFdWinView& view, int row) const;
+    void PlaceNext(Round& round, int slot);
+    void Skip(Round& round);
+    static void CountUse(Round& round);
+    void Rescore(Round& round, int placed);
+    void CheckGridFull(Round& round);
+    void DrawRowBox(Round& round, int row) const;
 
     std::array<int, 5> rowPayouts{};  // the payout of each row, shown right of it
     int handsTotal = 0;               // the ten payouts as last added to score

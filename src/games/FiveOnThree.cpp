@@ -8,7 +8,8 @@
 
 #include "play/Tally.h"
 #include "resources/GameTable.h"
-#include "view/CFdWinView.h"
+#include "view/Round.h"
+#include "view/ViewIds.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ int Dim(int channel) {
 }
 
 // The "NEXT" label over the next card, on a box of the dimmed background.
-void DrawNextLabel(CFdWinView& view) {
+void DrawNextLabel(Round& round) {
     constexpr int x = 55, y = 290, w = 40, h = 8;
-    Playfield& field = view.playfield;
+    Round& field = round;
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w; ++col) {
             const Rgb c = field.backgroundBuffer.Pixel(x + col, y + row);
@@ -46,8 +47,8 @@ void DrawNextLabel(CFdWinView& view) {
                                          RGB(Dim(RedOf(c)), Dim(GreenOf(c)), Dim(BlueOf(c))));
         }
     }
-    view.DrawText(59, y, "NEXT", kWhite, false);
-    if (view.screenPhase == Playing) view.PresentRect(x, y, w, h);
+    round.DrawText(59, y, "NEXT", kWhite, false);
+    if (round.screenPhase == Playing) round.PresentRect(x, y, w, h);
 }
 
 }  // namespace
@@ -78,29 +79,29 @@ std::string FiveOnThree::Cue(bool raise, int raises) {
 
 // --- The round ---
 
-void FiveOnThree::Deal(CFdWinView& view) {
-    const bool ex = view.gameId == GameFiveOnThreeEx;
-    view.LoadBackground(FindGame(view.gameId)->background);
+void FiveOnThree::Deal(Round round) {
+    const bool ex = round.gameId == GameFiveOnThreeEx;
+    round.LoadBackground(FindGame(round.gameId)->background);
     for (int s = 0; s < kSpots; ++s) {
-        Card& spot = view.cards[static_cast<std::size_t>(s)];
+        Card& spot = round.cards[static_cast<std::size_t>(s)];
         spot.Place(200 + 100 * s, 140, 0);
         spot.TurnFaceUp();
         spot.SetTag(RaiseStep(ex, s));
-        view.DrawCardSlot(s);
+        round.DrawCardSlot(s);
     }
-    view.stock.Place(50, ex ? 210 : 300);
-    for (int k = 0; k < kRoundCards; ++k) view.stock.Push(view.deck.Draw());
+    round.stock.Place(50, ex ? 210 : 300);
+    for (int k = 0; k < kRoundCards; ++k) round.stock.Push(round.deck.Draw());
     for (int p = 0; p < kLowerPlaces; ++p) {
-        Card& place = view.cards[static_cast<std::size_t>(kLowerFirst + p)];
+        Card& place = round.cards[static_cast<std::size_t>(kLowerFirst + p)];
         place.Place(150 + 75 * p, 300, 1);
         place.TurnFaceUp();
-        place.SetNumber(view.stock.Pop());
-        view.DrawCardSlot(kLowerFirst + p);
+        place.SetNumber(round.stock.Pop());
+        round.DrawCardSlot(kLowerFirst + p);
     }
 
-    view.undoUnavailable = true;
-    view.stuckWithUndo = false;
-    view.undoPrevCard = -1;
+    round.undoUnavailable = true;
+    round.stuckWithUndo = false;
+    round.undoPrevCard = -1;
     undoSpot = -2;
     undoPlace = -1;
     undoPoints = 0;
@@ -108,143 +109,144 @@ void FiveOnThree::Deal(CFdWinView& view) {
     spotRaises = {0, 0, 0};
 
     if (ex) {
-        Card& next = view.cards[kNext];
+        Card& next = round.cards[kNext];
         next.Place(50, 300, 0);
         next.TurnFaceUp();
-        ShowNext(view);
+        ShowNext(round);
         undoSpot = -2;
-        view.undoUnavailable = false;
-        PlaceUndoButton(view);
+        round.undoUnavailable = false;
+        PlaceUndoButton(round);
     }
 
-    view.DrawStock();
-    view.giveUpX = ex ? 45 : 90;
-    view.giveUpY = ex ? 395 : 403;
-    view.timeLeft = RoundSeconds(view.gameId, view.timeDifficulty, view.timeLimitOn);
+    round.DrawStock();
+    round.giveUpX = ex ? 45 : 90;
+    round.giveUpY = ex ? 395 : 403;
+    round.timeLeft = RoundSeconds(round.gameId, round.timeDifficulty, round.timeLimitOn);
 }
 
-void FiveOnThree::Click(CFdWinView& view) {
-    const int i = view.hitIndex;
-    if (view.hitKind == HitCard && i >= kLowerFirst && i < kLowerFirst + kLowerPlaces) {
-        if (!view.cards[static_cast<std::size_t>(i)].IsEmpty()) SelectLower(view, i - kLowerFirst);
-    } else if (view.hitKind == HitCard && i >= 0 && i < kSpots) {
-        if (selectedLower != -1) Play(view, i);
-    } else if (view.hitKind == HitButton && i == 0 && !view.undoUnavailable && undoSpot != -2) {
-        Undo(view);
+void FiveOnThree::Click(Round round) {
+    const int i = round.hitIndex;
+    if (round.hitKind == HitCard && i >= kLowerFirst && i < kLowerFirst + kLowerPlaces) {
+        if (!round.cards[static_cast<std::size_t>(i)].IsEmpty())
+            SelectLower(round, i - kLowerFirst);
+    } else if (round.hitKind == HitCard && i >= 0 && i < kSpots) {
+        if (selectedLower != -1) Play(round, i);
+    } else if (round.hitKind == HitButton && i == 0 && !round.undoUnavailable && undoSpot != -2) {
+        Undo(round);
     }
-    AfterClick(view);
+    AfterClick(round);
 }
 
-void FiveOnThree::SelectLower(CFdWinView& view, int place) {
+void FiveOnThree::SelectLower(Round& round, int place) {
     if (selectedLower != -1) {
-        view.cards[static_cast<std::size_t>(kLowerFirst + selectedLower)].Deselect();
-        view.DrawCardSlot(kLowerFirst + selectedLower);
+        round.cards[static_cast<std::size_t>(kLowerFirst + selectedLower)].Deselect();
+        round.DrawCardSlot(kLowerFirst + selectedLower);
     }
     selectedLower = place;
-    view.PlayCue("sound\\stock.wav");
-    view.cards[static_cast<std::size_t>(kLowerFirst + place)].Select();
-    view.DrawCardSlot(kLowerFirst + place);
+    round.PlayCue("sound\\stock.wav");
+    round.cards[static_cast<std::size_t>(kLowerFirst + place)].Select();
+    round.DrawCardSlot(kLowerFirst + place);
 }
 
-void FiveOnThree::Play(CFdWinView& view, int s) {
-    const bool ex = view.gameId == GameFiveOnThreeEx;
+void FiveOnThree::Play(Round& round, int s) {
+    const bool ex = round.gameId == GameFiveOnThreeEx;
     const int from = kLowerFirst + selectedLower;
-    Card& spot = view.cards[static_cast<std::size_t>(s)];
-    Card& place = view.cards[static_cast<std::size_t>(from)];
+    Card& spot = round.cards[static_cast<std::size_t>(s)];
+    Card& place = round.cards[static_cast<std::size_t>(from)];
     if (!Fits(spot.Number(), place.Number())) return;  // the selection stays
 
     const Move move = Score(ex, s, spot.Tag(), spot.Number(), place.Number());
     int& raises = spotRaises[static_cast<std::size_t>(s)];
     if (ex) {
         if (!move.raise) {
-            view.score += move.points;
+            round.score += move.points;
             undoPoints = move.points;
         }
         undoSpot = s;
         undoPlace = selectedLower;
-        view.undoPrevCard = spot.Number();
+        round.undoPrevCard = spot.Number();
     }
     if (move.raise) {
         undoPoints = 0;
         spot.SetTag(move.value);
-        view.PlayCue(Cue(true, raises));
+        round.PlayCue(Cue(true, raises));
         raises += 1;
     } else {
-        view.PlayCue(Cue(false, raises));
+        round.PlayCue(Cue(false, raises));
     }
-    if (!ex) view.score += move.points;
+    if (!ex) round.score += move.points;
 
     spot.SetNumber(place.Number());
-    view.DrawCardSlot(s);
+    round.DrawCardSlot(s);
 
-    if (view.stock.IsEmpty()) {
+    if (round.stock.IsEmpty()) {
         place.SetNumber(-1);
     } else {
-        place.SetNumber(view.stock.Pop());
-        view.DrawStock();
+        place.SetNumber(round.stock.Pop());
+        round.DrawStock();
     }
-    view.DrawCardSlot(from);
+    round.DrawCardSlot(from);
     place.Deselect();
-    view.DrawCardSlot(from);
+    round.DrawCardSlot(from);
     selectedLower = -1;
 }
 
 // EX: the next card of the stock, shown but not taken, under its label.
-void FiveOnThree::ShowNext(CFdWinView& view) const {
-    const Pile& stock = view.stock;
-    view.cards[kNext].SetNumber(
+void FiveOnThree::ShowNext(Round& round) const {
+    const Pile& stock = round.stock;
+    round.cards[kNext].SetNumber(
         stock.IsEmpty() ? -1 : stock.cards[static_cast<std::size_t>(stock.Count() - 1)]);
-    view.DrawCardSlot(kNext);
-    DrawNextLabel(view);
+    round.DrawCardSlot(kNext);
+    DrawNextLabel(round);
 }
 
-void FiveOnThree::AfterClick(CFdWinView& view) {
-    const bool ex = view.gameId == GameFiveOnThreeEx;
+void FiveOnThree::AfterClick(Round& round) {
+    const bool ex = round.gameId == GameFiveOnThreeEx;
     if (ex) {
-        ShowNext(view);
+        ShowNext(round);
         // The first move lights the Undo button.
-        Button& undo = view.buttons[0];
-        if (!undo.IsActive() && undoSpot != -2 && !view.undoUnavailable) {
+        Button& undo = round.buttons[0];
+        if (!undo.IsActive() && undoSpot != -2 && !round.undoUnavailable) {
             undo.Activate();
-            view.DrawButton(0);
+            round.DrawButton(0);
         }
     }
 
-    if (!AnyMove(view)) view.roundEndReason = NoMoreMoves;
-    const auto lower = LowerCards(view);
+    if (!AnyMove(round)) round.roundEndReason = NoMoreMoves;
+    const auto lower = LowerCards(round);
     const bool cleared = std::all_of(lower.begin(), lower.end(), [](int c) { return c == -1; });
-    if (cleared && view.stock.IsEmpty()) view.roundEndReason = Completed;
+    if (cleared && round.stock.IsEmpty()) round.roundEndReason = Completed;
 
-    if (ex && view.roundEndReason == NoMoreMoves && !view.undoUnavailable && undoSpot != -2 &&
-        UndoWouldHelp(SpotCards(view), lower, undoSpot, undoPlace, view.undoPrevCard)) {
-        OfferUndo(view);
+    if (ex && round.roundEndReason == NoMoreMoves && !round.undoUnavailable && undoSpot != -2 &&
+        UndoWouldHelp(SpotCards(round), lower, undoSpot, undoPlace, round.undoPrevCard)) {
+        OfferUndo(round);
     }
 }
 
-bool FiveOnThree::AnyMove(const CFdWinView& view) const {
-    for (const int card : LowerCards(view)) {
-        for (const int spotCard : SpotCards(view)) {
+bool FiveOnThree::AnyMove(const Round& round) const {
+    for (const int card : LowerCards(round)) {
+        for (const int spotCard : SpotCards(round)) {
             if (Fits(spotCard, card)) return true;
         }
     }
     return false;
 }
 
-std::array<int, 3> FiveOnThree::SpotCards(const CFdWinView& view) const {
-    return {view.cards[0].Number(), view.cards[1].Number(), view.cards[2].Number()};
+std::array<int, 3> FiveOnThree::SpotCards(const Round& round) const {
+    return {round.cards[0].Number(), round.cards[1].Number(), round.cards[2].Number()};
 }
 
-std::array<int, 5> FiveOnThree::LowerCards(const CFdWinView& view) const {
+std::array<int, 5> FiveOnThree::LowerCards(const Round& round) const {
     std::array<int, kLowerPlaces> lower{};
     for (int p = 0; p < kLowerPlaces; ++p) {
         lower[static_cast<std::size_t>(p)] =
-            view.cards[static_cast<std::size_t>(kLowerFirst + p)].Number();
+            round.cards[static_cast<std::size_t>(kLowerFirst + p)].Number();
     }
     return lower;
 }
 
-void FiveOnThree::BonusLines(CFdWinView& view, Tally& tally) {
-    CompleteLine(view, tally, 49, 20000);
+void FiveOnThree::BonusLines(Round round, Tally& tally) {
+    CompleteLine(round, tally, 49, 20000);
 }
 
 std::vector<GameField> FiveOnThree::WorkingFields() const {

@@ -9,12 +9,12 @@
 
 class FiveOnThree : public GameSection {
 public:
-    void Deal(CFdWinView& view) override;
-    void Click(CFdWinView& view) override;
-    void Timer(CFdWinView& view, int id) override;
-    void Stop(CFdWinView& view) override;
-    void GiveUp(CFdWinView& view) override;
-    void BonusLines(CFdWinView& view, Tally& tally) override;
+    void Deal(Round round) override;
+    void Click(Round round) override;
+    void Timer(Round round, int id) override;
+    void Stop(Round round) override;
+    void GiveUp(Round round) override;
+    void BonusLines(Round round, Tally& tally) override;
     std::vector<GameField> WorkingFields() const override;
 
     // The rules as plain functions of their inputs; cards are card numbers, -1 for none.
@@ -36,15 +36,15 @@ public:
                               int undoPrevCard);
 
 private:
-    void SelectLower(CFdWinView& view, int place);
-    void Play(CFdWinView& view, int spot);
-    void Undo(CFdWinView& view);
-    void ShowNext(CFdWinView& view) const;
-    void AfterClick(CFdWinView& view);
-    void OfferUndo(CFdWinView& view) const;
-    bool AnyMove(const CFdWinView& view) const;
-    std::array<int, 3> SpotCards(const CFdWinView& view) const;
-    std::array<int, 5> LowerCards(const CFdWinView& view) const;
+    void SelectLower(Round& round, int place);
+    void Play(Round& round, int spot);
+    void Undo(Round& round);
+    void ShowNext(Round& round) const;
+    void AfterClick(Round& round);
+    void OfferUndo(Round& round) const;
+    bool AnyMove(const Round& round) const;
+    std::array<int, 3> SpotCards(const Round& round) const;
+    std::array<int, 5> LowerCards(const Round& round) const;
 
     int selectedLower = -1;           // lower place 0..4 of the selected card, -1 none
     std::array<int, 3> spotRaises{};  // raises made on each spot this round

@@ -4,7 +4,8 @@
 
 #include "games/ExUndo.h"
 
-#include "view/CFdWinView.h"
+#include "view/Round.h"
+#include "view/ViewIds.h"
 
 bool FiveOnThree::UndoWouldHelp(const std::array<int, 3>& spotCards,
                                 const std::array<int, 5>& lowerCards, int undoSpot, int undoPlace,
@@ -22,41 +23,41 @@ bool FiveOnThree::UndoWouldHelp(const std::array<int, 3>& spotCards,
     return false;
 }
 
-void FiveOnThree::Undo(CFdWinView& view) {
-    view.undoUnavailable = true;
-    if (view.stuckWithUndo) view.StopTimer(TimerButtonBlink);
-    view.PlayCue("sound\\undo.wav");
-    view.score -= undoPoints;
+void FiveOnThree::Undo(Round& round) {
+    round.undoUnavailable = true;
+    if (round.stuckWithUndo) round.StopTimer(TimerButtonBlink);
+    round.PlayCue("sound\\undo.wav");
+    round.score -= undoPoints;
 
     const int s = undoSpot, from = 3 + undoPlace;
-    Card& spot = view.cards[static_cast<std::size_t>(s)];
-    Card& place = view.cards[static_cast<std::size_t>(from)];
+    Card& spot = round.cards[static_cast<std::size_t>(s)];
+    Card& place = round.cards[static_cast<std::size_t>(from)];
     if (undoPoints == 0) spot.SetTag(spot.Tag() - RaiseStep(true, s));  // the move was a raise
-    if (!place.IsEmpty()) view.stock.Push(place.Number());              // the refill goes back
+    if (!place.IsEmpty()) round.stock.Push(place.Number());             // the refill goes back
     place.SetNumber(spot.Number());
-    spot.SetNumber(view.undoPrevCard);
+    spot.SetNumber(round.undoPrevCard);
 
-    view.DrawCardSlot(from);
-    view.DrawCardSlot(s);
-    view.DrawStock();
-    RetireUndoButton(view);
+    round.DrawCardSlot(from);
+    round.DrawCardSlot(s);
+    round.DrawStock();
+    RetireUndoButton(round);
 }
 
 // No move is left but the Undo would give one: the give-up button reads "end" and the Undo
 // button blinks.
-void FiveOnThree::OfferUndo(CFdWinView& view) const {
-    view.roundEndReason = 0;
-    ShowEndButton(view);
+void FiveOnThree::OfferUndo(Round& round) const {
+    round.roundEndReason = 0;
+    ShowEndButton(round);
 }
 
-void FiveOnThree::Stop(CFdWinView& view) {
-    StopUndoBlink(view);
+void FiveOnThree::Stop(Round round) {
+    StopUndoBlink(round);
 }
 
-void FiveOnThree::GiveUp(CFdWinView& view) {
-    if (view.gameId == GameFiveOnThreeEx) GiveUpWhenStuck(view);
+void FiveOnThree::GiveUp(Round round) {
+    if (round.gameId == GameFiveOnThreeEx) GiveUpWhenStuck(round);
 }
 
-void FiveOnThree::Timer(CFdWinView& view, int id) {
-    if (id == TimerButtonBlink) BlinkUndoButton(view);
+void FiveOnThree::Timer(Round round, int id) {
+    if (id == TimerButtonBlink) BlinkUndoButton(round);
 }

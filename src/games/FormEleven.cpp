@@ -6,7 +6,8 @@
 
 #include "play/Tally.h"
 #include "resources/GameTable.h"
-#include "view/CFdWinView.h"
+#include "view/Round.h"
+#include "view/ViewIds.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ int Digits(int value) {
 }
 
 // A number right-aligned in the two-character field that ends at x = 560.
-void DrawInField(CFdWinView& view, int y, int value, Rgb colour) {
-    view.DrawNumber(Digits(value) >= 2 ? 544 : 552, y, value, colour, false);
+void DrawInField(Round& round, int y, int value, Rgb colour) {
+    round.DrawNumber(Digits(value) >= 2 ? 544 : 552, y, value, colour, false);
 }
 
 // Whether cards from points[start..] added to this combination can make exactly 11.
@@ -75,9 +76,9 @@ std::array<int, 2> FormEleven::BlockedBy(int position) {
     return kBlockers[position];
 }
 
-bool FormEleven::IsBlocked(const CFdWinView& view, int position) {
+bool FormEleven::IsBlocked(const Round& round, int position) {
     for (const int b : BlockedBy(position)) {
-        if (b != -1 && !view.cards[static_cast<std::size_t>(b)].IsEmpty()) return true;
+        if (b != -1 && !round.cards[static_cast<std::size_t>(b)].IsEmpty()) return true;
     }
     return false;
 }
@@ -88,51 +89,51 @@ bool FormEleven::ElevenAmong(const std::vector<int>& points) {
 
 // --- The round ---
 
-void FormEleven::Deal(CFdWinView& view) {
-    view.LoadBackground(FindGame(view.gameId)->background);
-    view.deck.ShuffleNoCourtCards();
+void FormEleven::Deal(Round round) {
+    round.LoadBackground(FindGame(round.gameId)->background);
+    round.deck.ShuffleNoCourtCards();
     for (int p = 0; p < kPlayfieldCards; ++p) {
-        Card& card = view.cards[static_cast<std::size_t>(p)];
-        card.SetNumber(view.deck.Draw());
+        Card& card = round.cards[static_cast<std::size_t>(p)];
+        card.SetNumber(round.deck.Draw());
         card.Place(kPlaces[p].x, kPlaces[p].y, 1);
         card.TurnFaceUp();
-        view.DrawCardSlot(p);
+        round.DrawCardSlot(p);
     }
-    view.stock.Place(238, 390);
-    for (int i = 0; i < kStockCards; ++i) view.stock.Push(view.deck.Draw());
-    Card& current = view.cards[kCurrent];
+    round.stock.Place(238, 390);
+    for (int i = 0; i < kStockCards; ++i) round.stock.Push(round.deck.Draw());
+    Card& current = round.cards[kCurrent];
     current.Place(342, 390, 0);
     current.TurnFaceUp();
-    current.SetNumber(view.stock.Pop());
-    view.DrawCardSlot(kCurrent);
-    view.DrawStock();
+    current.SetNumber(round.stock.Pop());
+    round.DrawCardSlot(kCurrent);
+    round.DrawStock();
 
-    view.giveUpX = 90;
-    view.giveUpY = 403;
-    view.timeLeft = RoundSeconds(view.gameId, view.timeDifficulty, view.timeLimitOn);
+    round.giveUpX = 90;
+    round.giveUpY = 403;
+    round.timeLeft = RoundSeconds(round.gameId, round.timeDifficulty, round.timeLimitOn);
 
-    view.gameCounter = 0;
-    view.DrawText(464, 416, "no of 11s", kWhite, false);
-    view.DrawText(464, 424, "record", kWhite, false);
-    DrawCounters(view);
+    round.gameCounter = 0;
+    round.DrawText(464, 416, "no of 11s", kWhite, false);
+    round.DrawText(464, 424, "record", kWhite, false);
+    DrawCounters(round);
 }
 
-void FormEleven::Click(CFdWinView& view) {
-    const int i = view.hitIndex;
-    if (view.hitKind == HitCard && i >= 0 && i <= kCurrent) {
-        ClickCard(view, i);
-    } else if (view.hitKind == HitStock && !view.stock.IsEmpty()) {
-        DrawFromStock(view);
+void FormEleven::Click(Round round) {
+    const int i = round.hitIndex;
+    if (round.hitKind == HitCard && i >= 0 && i <= kCurrent) {
+        ClickCard(round, i);
+    } else if (round.hitKind == HitStock && !round.stock.IsEmpty()) {
+        DrawFromStock(round);
     }
-    CheckRoundEnd(view);
+    CheckRoundEnd(round);
 }
 
-void FormEleven::ClickCard(CFdWinView& view, int position) {
-    if (IsBlocked(view, position)) {
-        view.PlayCue("sound\\undo.wav");
+void FormEleven::ClickCard(Round& round, int position) {
+    if (IsBlocked(round, position)) {
+        round.PlayCue("sound\\undo.wav");
         return;
     }
-    Card& card = view.cards[static_cast<std::size_t>(position)];
+    Card& card = round.cards[static_cast<std::size_t>(position)];
     if (card.IsEmpty()) return;
     if (card.IsSelected()) {
         card.Deselect();
@@ -141,108 +142,108 @@ void FormEleven::ClickCard(CFdWinView& view, int position) {
     }
     int selected = 0, sum = 0;
     for (int p = 0; p <= kCurrent; ++p) {
-        const Card& c = view.cards[static_cast<std::size_t>(p)];
+        const Card& c = round.cards[static_cast<std::size_t>(p)];
         if (!c.IsSelected()) continue;
         selected += 1;
         sum += Points(c.Number());
     }
     if (selected >= 1 && selected <= 8) {
-        view.PlayCue("sound\\card" + std::to_string(selected) + ".wav");
+        round.PlayCue("sound\\card" + std::to_string(selected) + ".wav");
     }
-    view.DrawCardSlot(position);
+    round.DrawCardSlot(position);
 
     if (sum > kEleven) {
-        DeselectAll(view);
-        view.PlayCue("sound\\undo.wav");
+        DeselectAll(round);
+        round.PlayCue("sound\\undo.wav");
     } else if (sum == kEleven) {
-        TakeEleven(view);
+        TakeEleven(round);
     }
 }
 
 // The selected cards leave in index order, each worth 200 more than the one before.
-void FormEleven::TakeEleven(CFdWinView& view) {
-    Card& current = view.cards[kCurrent];
+void FormEleven::TakeEleven(Round& round) {
+    Card& current = round.cards[kCurrent];
     int taken = 0;
     for (int p = 0; p <= kCurrent; ++p) {
-        Card& card = view.cards[static_cast<std::size_t>(p)];
+        Card& card = round.cards[static_cast<std::size_t>(p)];
         if (!card.IsSelected()) continue;
         card.Deselect();
         card.SetNumber(-1);
-        view.DrawCardSlot(p);
+        round.DrawCardSlot(p);
         taken += 1;
-        view.score += 200 * taken;
-        if (current.IsEmpty() && !view.stock.IsEmpty()) {
-            current.SetNumber(view.stock.Pop());
-            view.DrawCardSlot(kCurrent);
-            view.DrawStock();
+        round.score += 200 * taken;
+        if (current.IsEmpty() && !round.stock.IsEmpty()) {
+            current.SetNumber(round.stock.Pop());
+            round.DrawCardSlot(kCurrent);
+            round.DrawStock();
         }
     }
-    view.score += 400;
-    view.PlayCue("sound\\21.wav");
+    round.score += 400;
+    round.PlayCue("sound\\21.wav");
 
-    view.gameCounter += 1;
-    int& record = view.bestRun[static_cast<std::size_t>(view.gameId - 1)];
-    if (view.gameCounter > record) record = view.gameCounter;
+    round.gameCounter += 1;
+    int& record = round.bestRun[static_cast<std::size_t>(round.gameId - 1)];
+    if (round.gameCounter > record) record = round.gameCounter;
     // Both cells are blanked, so a number that grows a digit leaves no old one beneath.
-    view.DrawText(544, 416, "  ", kWhite, true);
-    view.DrawText(544, 424, "  ", kWhite, true);
-    DrawCounters(view);
-    view.PresentRect(544, 416, 16, 16);
+    round.DrawText(544, 416, "  ", kWhite, true);
+    round.DrawText(544, 424, "  ", kWhite, true);
+    DrawCounters(round);
+    round.PresentRect(544, 416, 16, 16);
 }
 
 // The old current card goes to the first empty place, or under the stock when none is.
-void FormEleven::DrawFromStock(CFdWinView& view) {
-    view.PlayCue("sound\\stock.wav");
-    Card& current = view.cards[kCurrent];
+void FormEleven::DrawFromStock(Round& round) {
+    round.PlayCue("sound\\stock.wav");
+    Card& current = round.cards[kCurrent];
     int empty = -1;
     for (int p = 0; p < kPlayfieldCards && empty == -1; ++p) {
-        if (view.cards[static_cast<std::size_t>(p)].IsEmpty()) empty = p;
+        if (round.cards[static_cast<std::size_t>(p)].IsEmpty()) empty = p;
     }
     if (empty != -1) {
-        view.cards[static_cast<std::size_t>(empty)].SetNumber(current.Number());
-        view.DrawCardSlot(empty);
+        round.cards[static_cast<std::size_t>(empty)].SetNumber(current.Number());
+        round.DrawCardSlot(empty);
     } else {
-        view.stock.PushBottom(current.Number());
+        round.stock.PushBottom(current.Number());
     }
-    current.SetNumber(view.stock.Pop());
-    view.DrawCardSlot(kCurrent);
-    view.DrawStock();
-    DeselectAll(view);
+    current.SetNumber(round.stock.Pop());
+    round.DrawCardSlot(kCurrent);
+    round.DrawStock();
+    DeselectAll(round);
 }
 
-void FormEleven::DeselectAll(CFdWinView& view) {
+void FormEleven::DeselectAll(Round& round) {
     for (int p = 0; p <= kCurrent; ++p) {
-        Card& card = view.cards[static_cast<std::size_t>(p)];
+        Card& card = round.cards[static_cast<std::size_t>(p)];
         if (!card.IsSelected()) continue;
         card.Deselect();
-        view.DrawCardSlot(p);
+        round.DrawCardSlot(p);
     }
 }
 
-void FormEleven::CheckRoundEnd(CFdWinView& view) {
-    if (view.stock.IsEmpty()) {
+void FormEleven::CheckRoundEnd(Round& round) {
+    if (round.stock.IsEmpty()) {
         std::vector<int> free;
         for (int p = 0; p <= kCurrent; ++p) {
-            const Card& card = view.cards[static_cast<std::size_t>(p)];
-            if (!card.IsEmpty() && !IsBlocked(view, p)) free.push_back(Points(card.Number()));
+            const Card& card = round.cards[static_cast<std::size_t>(p)];
+            if (!card.IsEmpty() && !IsBlocked(round, p)) free.push_back(Points(card.Number()));
         }
-        if (!ElevenAmong(free)) view.roundEndReason = NoMoreMoves;
+        if (!ElevenAmong(free)) round.roundEndReason = NoMoreMoves;
     }
     bool cleared = true;
     for (int p = 0; p < kPlayfieldCards; ++p) {
-        cleared = cleared && view.cards[static_cast<std::size_t>(p)].IsEmpty();
+        cleared = cleared && round.cards[static_cast<std::size_t>(p)].IsEmpty();
     }
-    if (cleared) view.roundEndReason = Completed;
+    if (cleared) round.roundEndReason = Completed;
 }
 
-void FormEleven::DrawCounters(CFdWinView& view) {
-    DrawInField(view, 416, view.gameCounter, kGreen);
-    DrawInField(view, 424, view.bestRun[static_cast<std::size_t>(view.gameId - 1)], kRed);
+void FormEleven::DrawCounters(Round& round) {
+    DrawInField(round, 416, round.gameCounter, kGreen);
+    DrawInField(round, 424, round.bestRun[static_cast<std::size_t>(round.gameId - 1)], kRed);
 }
 
-void FormEleven::BonusLines(CFdWinView& view, Tally& tally) {
-    StockBonusLine(view, tally, 49);
-    CompleteLine(view, tally, 57, 20000);
+void FormEleven::BonusLines(Round round, Tally& tally) {
+    StockBonusLine(round, tally, 49);
+    CompleteLine(round, tally, 57, 20000);
 }
 
 GameSection& FormElevenSection() {

@@ -9,9 +9,9 @@
 
 class FormEleven : public GameSection {
 public:
-    void Deal(CFdWinView& view) override;
-    void Click(CFdWinView& view) override;
-    void BonusLines(CFdWinView& view, Tally& tally) override;
+    void Deal(Round round) override;
+    void Click(Round round) override;
+    void BonusLines(Round round, Tally& tally) override;
 
     // The rules as plain functions of their inputs.
     static int Points(int number);       // a card number's points, 0 for no card (-1)
@@ -22,15 +22,15 @@ public:
     static Place PlaceOf(int position);  // screen place of playfield position 0..21
     // The positions whose cards block a position, -1 where there are fewer than two.
     static std::array<int, 2> BlockedBy(int position);
-    static bool IsBlocked(const CFdWinView& view, int position);
+    static bool IsBlocked(const Round& round, int position);
     // Whether two to five different cards of these points add up to exactly 11.
     static bool ElevenAmong(const std::vector<int>& points);
 
 private:
-    void ClickCard(CFdWinView& view, int position);
-    void TakeEleven(CFdWinView& view);
-    void DrawFromStock(CFdWinView& view);
-    void DeselectAll(CFdWinView& view);
-    void CheckRoundEnd(CFdWinView& view);
-    void DrawCounters(CFdWinView& view);
+    void ClickCard(Round& round, int position);
+    void TakeEleven(Round& round);
+    void DrawFromStock(Round& round);
+    void DeselectAll(Round& round);
+    void CheckRoundEnd(Round& round);
+    void DrawCounters(Round& round);
 };

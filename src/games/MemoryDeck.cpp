@@ -6,7 +6,8 @@
 
 #include "play/Tally.h"
 #include "resources/GameTable.h"
-#include "view/CFdWinView.h"
+#include "view/Round.h"
+#include "view/ViewIds.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr Rgb kMagenta = RGB(255, 0, 255);
 constexpr Rgb kBrightGreen = RGB(0, 255, 0);  // the increase mark
 
 // The strip behind "LAST": the background at two thirds brightness.
-void DimCaptionStrip(Playfield& field) {
+void DimCaptionStrip(Round& field) {
     const auto dim = [](int channel) { return 2 * (channel / 3); };
     for (int y = 121; y < 129; ++y) {
         for (int x = 566; x < 606; ++x) {
@@ -28,15 +29,15 @@ void DimCaptionStrip(Playfield& field) {
     }
 }
 
-Card& GridCard(CFdWinView& view, int position) {
-    return view.cards[static_cast<std::size_t>(position)];
+Card& GridCard(Round& round, int position) {
+    return round.cards[static_cast<std::size_t>(position)];
 }
 
 // The positions of the cards turned up, in ascending order.
-std::vector<int> FaceUpPositions(CFdWinView& view) {
+std::vector<int> FaceUpPositions(Round& round) {
     std::vector<int> up;
     for (int p = 0; p < kGridCards; ++p) {
-        const Card& card = GridCard(view, p);
+        const Card& card = GridCard(round, p);
         if (!card.IsEmpty() && !card.IsFaceDown()) up.push_back(p);
     }
     return up;
@@ -63,120 +64,121 @@ MemoryDeck::Place MemoryDeck::PlaceOf(int position) {
 
 // --- The round ---
 
-void MemoryDeck::Deal(CFdWinView& view) {
-    view.LoadBackground(FindGame(view.gameId)->background);
+void MemoryDeck::Deal(Round round) {
+    round.LoadBackground(FindGame(round.gameId)->background);
     for (int p = 0; p < kGridCards; ++p) {
-        Card& card = GridCard(view, p);
-        card.SetNumber(view.deck.Draw());
+        Card& card = GridCard(round, p);
+        card.SetNumber(round.deck.Draw());
         card.TurnFaceDown();
         const Place place = PlaceOf(p);
         card.Place(place.x, place.y, 1);
-        view.DrawCardSlot(p);
+        round.DrawCardSlot(p);
     }
-    view.columns[0].Place(561, 131, 0);
-    view.DrawColumn(0);
-    DimCaptionStrip(view.playfield);
-    view.DrawText(570, 121, "LAST", kWhite, false);
-    view.stock.Place(32, 283);
-    for (int i = 0; i < kStockCards; ++i) view.stock.Push(view.deck.Draw());
-    view.DrawStock();
+    round.columns[0].Place(561, 131, 0);
+    round.DrawColumn(0);
+    DimCaptionStrip(round);
+    round.DrawText(570, 121, "LAST", kWhite, false);
+    round.stock.Place(32, 283);
+    for (int i = 0; i < kStockCards; ++i) round.stock.Push(round.deck.Draw());
+    round.DrawStock();
 
-    view.giveUpX = 551;
-    view.giveUpY = 359;
-    view.gameCounter = 0;
+    round.giveUpX = 551;
+    round.giveUpY = 359;
+    round.gameCounter = 0;
     lastWasMatch = false;
-    view.timeLeft = RoundSeconds(view.gameId, view.timeDifficulty, view.timeLimitOn);
+    round.timeLeft = RoundSeconds(round.gameId, round.timeDifficulty, round.timeLimitOn);
 }
 
-void MemoryDeck::Click(CFdWinView& view) {
-    const int i = view.hitIndex;
-    if (view.hitKind == HitCard && i >= 0 && i < kGridCards && !GridCard(view, i).IsEmpty()) {
-        Turn(view, i);
+void MemoryDeck::Click(Round round) {
+    const int i = round.hitIndex;
+    if (round.hitKind == HitCard && i >= 0 && i < kGridCards && !GridCard(round, i).IsEmpty()) {
+        Turn(round, i);
     }
     bool empty = true;
-    for (int p = 0; p < kGridCards; ++p) empty = empty && GridCard(view, p).IsEmpty();
-    if (empty) view.roundEndReason = Completed;
+    for (int p = 0; p < kGridCards; ++p) empty = empty && GridCard(round, p).IsEmpty();
+    if (empty) round.roundEndReason = Completed;
 }
 
-void MemoryDeck::Turn(CFdWinView& view, int i) {
-    Card& card = GridCard(view, i);
-    const std::vector<int> up = FaceUpPositions(view);
+void MemoryDeck::Turn(Round& round, int i) {
+    Card& card = GridCard(round, i);
+    const std::vector<int> up = FaceUpPositions(round);
     if (up.size() == 2) {
         // A miss is showing: this click turns it back and may start the next try.
         for (const int p : up) {
-            GridCard(view, p).TurnFaceDown();
-            view.DrawCardSlot(p);
+            GridCard(round, p).TurnFaceDown();
+            round.DrawCardSlot(p);
         }
         lastWasMatch = false;
-        view.PlayCue("sound\\undo.wav");
+        round.PlayCue("sound\\undo.wav");
     } else if (up.size() < 2 && !card.IsFaceDown()) {
         // The single card turned up goes back: the streak is broken.
         card.TurnFaceDown();
-        view.DrawCardSlot(i);
+        round.DrawCardSlot(i);
         lastWasMatch = false;
         return;
     }
     if (!card.IsFaceDown()) return;
-    view.PlayCue("sound\\stock.wav");
+    round.PlayCue("sound\\stock.wav");
     card.TurnFaceUp();
-    view.DrawCardSlot(i);
-    const std::vector<int> shown = FaceUpPositions(view);
-    if (shown.size() == 2 && GridCard(view, shown[0]).Value() == GridCard(view, shown[1]).Value()) {
-        ClearPair(view, shown[0], shown[1]);
+    round.DrawCardSlot(i);
+    const std::vector<int> shown = FaceUpPositions(round);
+    if (shown.size() == 2 &&
+        GridCard(round, shown[0]).Value() == GridCard(round, shown[1]).Value()) {
+        ClearPair(round, shown[0], shown[1]);
     }
 }
 
-void MemoryDeck::ClearPair(CFdWinView& view, int a, int b) {
-    Card& first = GridCard(view, a);
-    Card& second = GridCard(view, b);
+void MemoryDeck::ClearPair(Round& round, int a, int b) {
+    Card& first = GridCard(round, a);
+    Card& second = GridCard(round, b);
     const int rise = MultiplierRise(lastWasMatch);
-    view.gameCounter += 1;
-    view.PlayCue("sound\\pile7.wav");
+    round.gameCounter += 1;
+    round.PlayCue("sound\\pile7.wav");
     if (rise == 2) {
-        view.gameCounter += 1;
-        view.PlayCue("sound\\pile10.wav");
+        round.gameCounter += 1;
+        round.PlayCue("sound\\pile10.wav");
     }
-    CardColumn& last = view.columns[0];
+    CardColumn& last = round.columns[0];
     const bool doubled = Adjacent(first.Value(), last.Value(0));  // -1 while no pair yet
-    const int points = PairPoints(view.gameCounter, doubled);
-    view.score += points;
-    DrawPanel(view, rise, points, doubled);
+    const int points = PairPoints(round.gameCounter, doubled);
+    round.score += points;
+    DrawPanel(round, rise, points, doubled);
     lastWasMatch = true;
 
     last.Clear();
     last.Push(first.Number(), false);
     last.Push(second.Number(), false);
-    view.DrawColumn(0);
+    round.DrawColumn(0);
 
     for (Card* card : {&first, &second}) {
         card->TurnFaceDown();
-        card->SetNumber(view.stock.IsEmpty() ? -1 : view.stock.Pop());
+        card->SetNumber(round.stock.IsEmpty() ? -1 : round.stock.Pop());
     }
-    view.DrawCardSlot(a);
-    view.DrawCardSlot(b);
-    view.DrawStock();
+    round.DrawCardSlot(a);
+    round.DrawCardSlot(b);
+    round.DrawStock();
 }
 
-void MemoryDeck::DrawPanel(CFdWinView& view, int rise, int points, bool doubled) {
-    view.DrawText(kPanelX, 242, "multiplier x   ", kWhite, false);
-    view.DrawNumberEndingAt(kNumbersEnd, 242, view.gameCounter, kMagenta, true);
+void MemoryDeck::DrawPanel(Round& round, int rise, int points, bool doubled) {
+    round.DrawText(kPanelX, 242, "multiplier x   ", kWhite, false);
+    round.DrawNumberEndingAt(kNumbersEnd, 242, round.gameCounter, kMagenta, true);
     // The font has no plus: a minus with a short upright through it.
-    view.DrawText(593, 250, rise == 2 ? "- 2" : "- 1", kBrightGreen, true);
-    DrawVerticalLine(view.playfield.composeBuffer, 596, 251, 255, kBrightGreen);
+    round.DrawText(593, 250, rise == 2 ? "- 2" : "- 1", kBrightGreen, true);
+    DrawVerticalLine(round.composeBuffer, 596, 251, 255, kBrightGreen);
     if (doubled) {
-        view.DrawText(kPanelX, 266, "consecutive x2", kGreen, true);
-        view.PlayCue("sound\\tower.wav");
+        round.DrawText(kPanelX, 266, "consecutive x2", kGreen, true);
+        round.PlayCue("sound\\tower.wav");
     } else {
-        view.DrawText(kPanelX, 266, std::string(14, ' '), kWhite, true);
+        round.DrawText(kPanelX, 266, std::string(14, ' '), kWhite, true);
     }
-    view.DrawText(kPanelX, 282, "points          ", kWhite, true);
-    view.DrawNumberEndingAt(kNumbersEnd, 282, points, kMagenta, true);
+    round.DrawText(kPanelX, 282, "points          ", kWhite, true);
+    round.DrawNumberEndingAt(kNumbersEnd, 282, points, kMagenta, true);
     // The numbers end at x 617: the panel is presented up to there.
-    view.PresentRect(kPanelX, 242, kNumbersEnd - kPanelX, 48);
+    round.PresentRect(kPanelX, 242, kNumbersEnd - kPanelX, 48);
 }
 
-void MemoryDeck::BonusLines(CFdWinView& view, Tally& tally) {
-    CompleteLine(view, tally, 49, 10000);
+void MemoryDeck::BonusLines(Round round, Tally& tally) {
+    CompleteLine(round, tally, 49, 10000);
 }
 
 std::vector<GameField> MemoryDeck::WorkingFields() const {

@@ -8,9 +8,9 @@
 
 class MemoryDeck : public GameSection {
 public:
-    void Deal(CFdWinView& view) override;
-    void Click(CFdWinView& view) override;
-    void BonusLines(CFdWinView& view, Tally& tally) override;
+    void Deal(Round round) override;
+    void Click(Round round) override;
+    void BonusLines(Round round, Tally& tally) override;
     std::vector<GameField> WorkingFields() const override;
 
     // The rules as plain functions of their inputs.
@@ -29,9 +29,9 @@ public:
     static Place PlaceOf(int position);  // screen place of grid position 0..29
 
 private:
-    void Turn(CFdWinView& view, int position);
-    void ClearPair(CFdWinView& view, int a, int b);
-    static void DrawPanel(CFdWinView& view, int rise, int points, bool doubled);
+    void Turn(Round& round, int position);
+    void ClearPair(Round& round, int a, int b);
+    static void DrawPanel(Round& round, int rise, int points, bool doubled);
 
     bool lastWasMatch = false;  // the last two cards turned up were cleared as a pair
 };

@@ -8,7 +8,8 @@
 #include "games/ExUndo.h"
 #include "play/Tally.h"
 #include "resources/GameTable.h"
-#include "view/CFdWinView.h"
+#include "view/Round.h"
+#include "view/ViewIds.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ int Digits(int value) {
 }
 
 // A number right-aligned in a two-character field ending at x = 552.
-void DrawInField(CFdWinView& view, int y, int value, Rgb colour) {
-    view.DrawNumber(Digits(value) >= 2 ? 536 : 544, y, value, colour, false);
+void DrawInField(Round& round, int y, int value, Rgb colour) {
+    round.DrawNumber(Digits(value) >= 2 ? 536 : 544, y, value, colour, false);
 }
 
 }  // namespace
@@ -75,260 +76,260 @@ std::array<int, 2> ThreePeaks::CoveredBy(int position) {
 
 // --- The round ---
 
-void ThreePeaks::Deal(CFdWinView& view) {
-    const bool ex = view.gameId == GameThreePeaksEx;
-    view.LoadBackground(FindGame(view.gameId)->background);
-    for (int p = 0; p < kPlayfieldCards; ++p) view.cards[p].SetNumber(view.deck.Draw());
+void ThreePeaks::Deal(Round round) {
+    const bool ex = round.gameId == GameThreePeaksEx;
+    round.LoadBackground(FindGame(round.gameId)->background);
+    for (int p = 0; p < kPlayfieldCards; ++p) round.cards[p].SetNumber(round.deck.Draw());
     for (int p = 0; p < kPlayfieldCards; ++p) {
         const Place place = PlaceOf(p);
-        view.cards[p].Place(place.x, place.y, 1);
-        if (p % 10 <= 3) view.cards[p].TurnFaceUp();
-        view.DrawCardSlot(p);
+        round.cards[p].Place(place.x, place.y, 1);
+        if (p % 10 <= 3) round.cards[p].TurnFaceUp();
+        round.DrawCardSlot(p);
     }
-    view.stock.Place(238, 390);
-    for (int i = 0; i < 22; ++i) view.stock.Push(view.deck.Draw());
-    Card& current = view.cards[kCurrent];
+    round.stock.Place(238, 390);
+    for (int i = 0; i < 22; ++i) round.stock.Push(round.deck.Draw());
+    Card& current = round.cards[kCurrent];
     current.Place(342, 390, 0);
     current.TurnFaceUp();
-    current.SetNumber(view.stock.Pop());
-    view.DrawCardSlot(kCurrent);
-    view.DrawStock();
+    current.SetNumber(round.stock.Pop());
+    round.DrawCardSlot(kCurrent);
+    round.DrawStock();
 
-    view.giveUpX = ex ? 45 : 90;
-    view.giveUpY = ex ? 395 : 403;
-    view.timeLeft = RoundSeconds(view.gameId, view.timeDifficulty, view.timeLimitOn);
+    round.giveUpX = ex ? 45 : 90;
+    round.giveUpY = ex ? 395 : 403;
+    round.timeLeft = RoundSeconds(round.gameId, round.timeDifficulty, round.timeLimitOn);
 
-    view.gameCounter = 0;
+    round.gameCounter = 0;
     peaksCleared = 0;
-    view.DrawText(464, 416, "your run", kWhite, false);
-    view.DrawText(464, 424, "best run", kWhite, false);
-    DrawRun(view);
+    round.DrawText(464, 416, "your run", kWhite, false);
+    round.DrawText(464, 424, "best run", kWhite, false);
+    DrawRun(round);
 
     lastMove = -2;
-    view.stuckWithUndo = false;
+    round.stuckWithUndo = false;
     if (!ex) {
-        view.undoUnavailable = true;
-        view.revealsLeft = 0;
+        round.undoUnavailable = true;
+        round.revealsLeft = 0;
         return;
     }
-    view.revealsLeft = 3;
+    round.revealsLeft = 3;
     revealed = {-1, -1, -1};
-    view.undoPrevCard = -1;
-    view.undoUnavailable = false;
-    PlaceUndoButton(view);
-    view.playfield.composeBuffer.FillRect({451, 23, 160, 48}, kDark);
-    view.playfield.DrawFrame(451, 23, 612, 72, kWhite);
-    view.DrawText(468, 45, "reveal 3 cards !", kWhite, false);
-    view.blinkTick = 0;
-    view.ArmTimer(TimerRevealBlink);
+    round.undoPrevCard = -1;
+    round.undoUnavailable = false;
+    PlaceUndoButton(round);
+    round.composeBuffer.FillRect({451, 23, 160, 48}, kDark);
+    round.DrawFrame(451, 23, 612, 72, kWhite);
+    round.DrawText(468, 45, "reveal 3 cards !", kWhite, false);
+    round.blinkTick = 0;
+    round.ArmTimer(TimerRevealBlink);
 }
 
-void ThreePeaks::Click(CFdWinView& view) {
-    if (view.gameId == GameThreePeaksEx && view.revealsLeft > 0) {
-        Reveal(view);
+void ThreePeaks::Click(Round round) {
+    if (round.gameId == GameThreePeaksEx && round.revealsLeft > 0) {
+        Reveal(round);
     } else {
-        Play(view);
+        Play(round);
     }
 }
 
 // EX, before play: three face-down cards show their faces but stay face down.
-void ThreePeaks::Reveal(CFdWinView& view) {
-    const int i = view.hitIndex;
-    if (view.hitKind != HitCard || i < 0 || i >= kPlayfieldCards) return;
-    Card& card = view.cards[i];
+void ThreePeaks::Reveal(Round& round) {
+    const int i = round.hitIndex;
+    if (round.hitKind != HitCard || i < 0 || i >= kPlayfieldCards) return;
+    Card& card = round.cards[i];
     if (!card.IsFaceDown()) return;
     for (const int p : revealed) {
         if (p == i) return;
     }
     card.TurnFaceUp();
-    view.revealsLeft -= 1;
-    revealed[static_cast<std::size_t>(view.revealsLeft)] = i;
-    view.DrawCardSlot(i);
+    round.revealsLeft -= 1;
+    revealed[static_cast<std::size_t>(round.revealsLeft)] = i;
+    round.DrawCardSlot(i);
     card.TurnFaceDown();
-    if (view.revealsLeft == 0) {
-        view.playfield.composeBuffer.FillRect({451, 23, 162, 50}, view.playfield.EraseColour());
-        view.PresentRect(451, 23, 162, 50);
-        view.StopTimer(TimerRevealBlink);
+    if (round.revealsLeft == 0) {
+        round.composeBuffer.FillRect({451, 23, 162, 50}, round.EraseColour());
+        round.PresentRect(451, 23, 162, 50);
+        round.StopTimer(TimerRevealBlink);
     }
 }
 
-void ThreePeaks::Play(CFdWinView& view) {
-    const int i = view.hitIndex;
-    if (view.hitKind == HitStock && !view.stock.IsEmpty()) {
-        DrawFromStock(view);
-    } else if (view.hitKind == HitCard && i >= 0 && i < kPlayfieldCards) {
-        const Card& card = view.cards[i];
+void ThreePeaks::Play(Round& round) {
+    const int i = round.hitIndex;
+    if (round.hitKind == HitStock && !round.stock.IsEmpty()) {
+        DrawFromStock(round);
+    } else if (round.hitKind == HitCard && i >= 0 && i < kPlayfieldCards) {
+        const Card& card = round.cards[i];
         if (!card.IsEmpty() && !card.IsFaceDown() &&
-            Adjacent(card.Value(), view.cards[kCurrent].Value())) {
-            Take(view, i);
+            Adjacent(card.Value(), round.cards[kCurrent].Value())) {
+            Take(round, i);
         }
-    } else if (view.hitKind == HitButton && i == 0 && !view.undoUnavailable && lastMove != -2) {
-        Undo(view);
+    } else if (round.hitKind == HitButton && i == 0 && !round.undoUnavailable && lastMove != -2) {
+        Undo(round);
     }
 
     // The first move lights the Undo button (EX only: the plain game never offers it).
-    Button& undo = view.buttons[0];
-    if (!undo.IsActive() && lastMove != -2 && !view.undoUnavailable) {
+    Button& undo = round.buttons[0];
+    if (!undo.IsActive() && lastMove != -2 && !round.undoUnavailable) {
         undo.Activate();
-        view.DrawButton(0);
+        round.DrawButton(0);
     }
-    CheckRoundEnd(view);
+    CheckRoundEnd(round);
 }
 
-void ThreePeaks::DrawFromStock(CFdWinView& view) {
-    view.PlayCue("sound\\stock.wav");
-    Card& current = view.cards[kCurrent];
-    view.undoPrevCard = current.Number();
-    current.SetNumber(view.stock.Pop());
-    view.DrawStock();
-    view.DrawCardSlot(kCurrent);
-    view.gameCounter = 0;
-    view.DrawText(536, 416, "  ", kWhite, true);
-    view.DrawNumber(544, 416, 0, kGreen, false);
-    view.PresentRect(536, 416, 16, 8);
+void ThreePeaks::DrawFromStock(Round& round) {
+    round.PlayCue("sound\\stock.wav");
+    Card& current = round.cards[kCurrent];
+    round.undoPrevCard = current.Number();
+    current.SetNumber(round.stock.Pop());
+    round.DrawStock();
+    round.DrawCardSlot(kCurrent);
+    round.gameCounter = 0;
+    round.DrawText(536, 416, "  ", kWhite, true);
+    round.DrawNumber(544, 416, 0, kGreen, false);
+    round.PresentRect(536, 416, 16, 8);
     lastMove = -1;
 }
 
-void ThreePeaks::Take(CFdWinView& view, int position) {
-    Card& card = view.cards[position];
-    Card& current = view.cards[kCurrent];
-    view.undoPrevCard = current.Number();
+void ThreePeaks::Take(Round& round, int position) {
+    Card& card = round.cards[position];
+    Card& current = round.cards[kCurrent];
+    round.undoPrevCard = current.Number();
     current.SetNumber(card.Number());
     card.SetNumber(-1);
-    view.DrawCardSlot(position);
-    view.DrawCardSlot(kCurrent);
+    round.DrawCardSlot(position);
+    round.DrawCardSlot(kCurrent);
     lastMove = position;
 
     const bool top = IsPeakTop(position);
     if (top) {
-        if (peaksCleared < 2) view.PlayCue("sound\\tower.wav");
+        if (peaksCleared < 2) round.PlayCue("sound\\tower.wav");
     } else {
-        view.PlayCue("sound\\card" + std::to_string(std::min(view.gameCounter + 1, 10)) + ".wav");
+        round.PlayCue("sound\\card" + std::to_string(std::min(round.gameCounter + 1, 10)) + ".wav");
     }
 
-    view.gameCounter += 1;
-    int& best = view.bestRun[static_cast<std::size_t>(view.gameId - 1)];
-    if (view.gameCounter > best) best = view.gameCounter;
-    DrawRun(view);
-    view.PresentRect(536, 416, 16, 16);
+    round.gameCounter += 1;
+    int& best = round.bestRun[static_cast<std::size_t>(round.gameId - 1)];
+    if (round.gameCounter > best) best = round.gameCounter;
+    DrawRun(round);
+    round.PresentRect(536, 416, 16, 16);
 
-    view.ErasePointsPopup();
-    int points = RunPoints(view.gameCounter);
+    round.ErasePointsPopup();
+    int points = RunPoints(round.gameCounter);
     if (top) {
         peaksCleared += 1;
         points += 5000 * peaksCleared;
     }
-    view.score += points;
-    view.popupPoints = points;
-    view.popupY = card.Y() + 35;
-    view.popupX = card.X() + 25 - 4 * Digits(points);
-    view.DrawNumber(view.popupX, view.popupY, points, kWhite, false);
-    view.PresentRect(view.popupX, view.popupY, 40, 8);
-    view.ArmTimer(TimerPointsPopup);
+    round.score += points;
+    round.popupPoints = points;
+    round.popupY = card.Y() + 35;
+    round.popupX = card.X() + 25 - 4 * Digits(points);
+    round.DrawNumber(round.popupX, round.popupY, points, kWhite, false);
+    round.PresentRect(round.popupX, round.popupY, 40, 8);
+    round.ArmTimer(TimerPointsPopup);
 
     // Cards whose covering cards are both gone turn face up.
     for (int p = 0; p < kPlayfieldCards; ++p) {
         const auto cover = CoveredBy(p);
         if (cover[0] == -1) continue;
-        Card& covered = view.cards[p];
-        if (view.cards[cover[0]].IsEmpty() && view.cards[cover[1]].IsEmpty() &&
+        Card& covered = round.cards[p];
+        if (round.cards[cover[0]].IsEmpty() && round.cards[cover[1]].IsEmpty() &&
             covered.IsFaceDown()) {
             covered.TurnFaceUp();
-            view.DrawCardSlot(p);
+            round.DrawCardSlot(p);
         }
     }
 }
 
-void ThreePeaks::Undo(CFdWinView& view) {
-    view.undoUnavailable = true;
-    if (view.stuckWithUndo) view.StopTimer(TimerButtonBlink);
-    view.PlayCue("sound\\undo.wav");
-    Card& current = view.cards[kCurrent];
+void ThreePeaks::Undo(Round& round) {
+    round.undoUnavailable = true;
+    if (round.stuckWithUndo) round.StopTimer(TimerButtonBlink);
+    round.PlayCue("sound\\undo.wav");
+    Card& current = round.cards[kCurrent];
     if (lastMove == -1) {
-        view.stock.Push(current.Number());
-        current.SetNumber(view.undoPrevCard);
-        view.DrawStock();
+        round.stock.Push(current.Number());
+        current.SetNumber(round.undoPrevCard);
+        round.DrawStock();
     } else {
         const int i = lastMove;
-        view.score -= view.popupPoints;
-        view.gameCounter -= 1;
-        DrawRun(view);
-        view.PresentRect(536, 416, 16, 8);
-        view.cards[i].SetNumber(current.Number());
-        view.DrawCardSlot(i);
-        current.SetNumber(view.undoPrevCard);
+        round.score -= round.popupPoints;
+        round.gameCounter -= 1;
+        DrawRun(round);
+        round.PresentRect(536, 416, 16, 8);
+        round.cards[i].SetNumber(current.Number());
+        round.DrawCardSlot(i);
+        current.SetNumber(round.undoPrevCard);
         if (IsPeakTop(i)) peaksCleared -= 1;
         // Cards covered again by the card put back turn face down.
         for (int p = 0; p < kPlayfieldCards; ++p) {
             const auto cover = CoveredBy(p);
             if (cover[0] == -1) continue;
-            Card& covered = view.cards[p];
+            Card& covered = round.cards[p];
             const bool coveredAgain =
-                !view.cards[cover[0]].IsEmpty() || !view.cards[cover[1]].IsEmpty();
+                !round.cards[cover[0]].IsEmpty() || !round.cards[cover[1]].IsEmpty();
             if (coveredAgain && !covered.IsFaceDown()) {
                 covered.TurnFaceDown();
-                view.DrawCardSlot(p);
+                round.DrawCardSlot(p);
             }
         }
     }
-    view.DrawCardSlot(kCurrent);
-    RetireUndoButton(view);
+    round.DrawCardSlot(kCurrent);
+    RetireUndoButton(round);
 }
 
-bool ThreePeaks::AnyMoveOnto(const CFdWinView& view, int value) const {
+bool ThreePeaks::AnyMoveOnto(const Round& round, int value) const {
     for (int p = 0; p < kPlayfieldCards; ++p) {
-        const Card& card = view.cards[p];
+        const Card& card = round.cards[p];
         if (!card.IsEmpty() && !card.IsFaceDown() && Adjacent(card.Value(), value)) return true;
     }
     return false;
 }
 
-void ThreePeaks::CheckRoundEnd(CFdWinView& view) {
+void ThreePeaks::CheckRoundEnd(Round& round) {
     bool cleared = true;
-    for (int p = 0; p < kPlayfieldCards; ++p) cleared = cleared && view.cards[p].IsEmpty();
-    if (cleared) view.roundEndReason = Completed;
+    for (int p = 0; p < kPlayfieldCards; ++p) cleared = cleared && round.cards[p].IsEmpty();
+    if (cleared) round.roundEndReason = Completed;
 
-    if (!view.stock.IsEmpty() || view.roundEndReason != 0) return;
-    if (AnyMoveOnto(view, view.cards[kCurrent].Value())) return;
-    const int previous = view.undoPrevCard == -1 ? -1 : view.undoPrevCard % 13;
-    if (view.undoUnavailable || !AnyMoveOnto(view, previous)) {
-        view.roundEndReason = NoMoreMoves;
+    if (!round.stock.IsEmpty() || round.roundEndReason != 0) return;
+    if (AnyMoveOnto(round, round.cards[kCurrent].Value())) return;
+    const int previous = round.undoPrevCard == -1 ? -1 : round.undoPrevCard % 13;
+    if (round.undoUnavailable || !AnyMoveOnto(round, previous)) {
+        round.roundEndReason = NoMoreMoves;
         return;
     }
-    if (view.stuckWithUndo) return;  // the "end" button already shows and blinks
+    if (round.stuckWithUndo) return;  // the "end" button already shows and blinks
     // Only Undo can help: the give-up button becomes "end" and Undo blinks.
-    ShowEndButton(view);
+    ShowEndButton(round);
 }
 
-void ThreePeaks::DrawRun(CFdWinView& view) const {
-    view.DrawText(536, 416, "  ", kWhite, true);
-    view.DrawText(536, 424, "  ", kWhite, true);
-    DrawInField(view, 416, view.gameCounter, kGreen);
-    DrawInField(view, 424, view.bestRun[static_cast<std::size_t>(view.gameId - 1)], kRed);
+void ThreePeaks::DrawRun(Round& round) const {
+    round.DrawText(536, 416, "  ", kWhite, true);
+    round.DrawText(536, 424, "  ", kWhite, true);
+    DrawInField(round, 416, round.gameCounter, kGreen);
+    DrawInField(round, 424, round.bestRun[static_cast<std::size_t>(round.gameId - 1)], kRed);
 }
 
-void ThreePeaks::Timer(CFdWinView& view, int id) {
+void ThreePeaks::Timer(Round round, int id) {
     if (id == TimerRevealBlink) {
         // The prompt shows 800 ms and hides 200 ms in every second.
-        view.blinkTick += 1;
-        if (view.blinkTick == 4) {
-            view.playfield.composeBuffer.FillRect({468, 45, 140, 8}, kDark);
-            view.PresentRect(468, 45, 140, 8);
-        } else if (view.blinkTick == 5) {
-            view.blinkTick = 0;
-            const std::string count = std::to_string(view.revealsLeft);
-            view.DrawText(468, 45,
-                          "reveal " + count + (view.revealsLeft == 1 ? " card  !" : " cards !"),
-                          kWhite, false);
-            view.PresentRect(468, 45, 140, 8);
+        round.blinkTick += 1;
+        if (round.blinkTick == 4) {
+            round.composeBuffer.FillRect({468, 45, 140, 8}, kDark);
+            round.PresentRect(468, 45, 140, 8);
+        } else if (round.blinkTick == 5) {
+            round.blinkTick = 0;
+            const std::string count = std::to_string(round.revealsLeft);
+            round.DrawText(468, 45,
+                           "reveal " + count + (round.revealsLeft == 1 ? " card  !" : " cards !"),
+                           kWhite, false);
+            round.PresentRect(468, 45, 140, 8);
         }
     } else if (id == TimerButtonBlink) {
-        BlinkUndoButton(view);
+        BlinkUndoButton(round);
     }
 }
 
-void ThreePeaks::BonusLines(CFdWinView& view, Tally& tally) {
-    StockBonusLine(view, tally, 49);
+void ThreePeaks::BonusLines(Round round, Tally& tally) {
+    StockBonusLine(round, tally, 49);
 }
 
 std::vector<GameField> ThreePeaks::WorkingFields() const {
@@ -345,19 +346,20 @@ GameSection& ThreePeaksSection() {
 }
 
 // The reveal prompt blinks while reveals are left, and stands still behind a dialog.
-void ThreePeaks::Suspend(CFdWinView& view) {
-    if (view.gameId == GameThreePeaksEx && view.revealsLeft > 0) view.StopTimer(TimerRevealBlink);
+void ThreePeaks::Suspend(Round round) {
+    if (round.gameId == GameThreePeaksEx && round.revealsLeft > 0)
+        round.StopTimer(TimerRevealBlink);
 }
 
-void ThreePeaks::Resume(CFdWinView& view) {
-    if (view.gameId == GameThreePeaksEx && view.revealsLeft > 0) view.ArmTimer(TimerRevealBlink);
+void ThreePeaks::Resume(Round round) {
+    if (round.gameId == GameThreePeaksEx && round.revealsLeft > 0) round.ArmTimer(TimerRevealBlink);
 }
 
-void ThreePeaks::Stop(CFdWinView& view) {
-    Suspend(view);
-    StopUndoBlink(view);
+void ThreePeaks::Stop(Round round) {
+    Suspend(round);
+    StopUndoBlink(round);
 }
 
-void ThreePeaks::GiveUp(CFdWinView& view) {
-    if (view.gameId == GameThreePeaksEx) GiveUpWhenStuck(view);
+void ThreePeaks::GiveUp(Round round) {
+    if (round.gameId == GameThreePeaksEx) GiveUpWhenStuck(round);
 }

@@ -8,14 +8,14 @@
 
 class ThreePeaks : public GameSection {
 public:
-    void Deal(CFdWinView& view) override;
-    void Click(CFdWinView& view) override;
-    void Timer(CFdWinView& view, int id) override;
-    void Suspend(CFdWinView& view) override;
-    void Resume(CFdWinView& view) override;
-    void Stop(CFdWinView& view) override;
-    void GiveUp(CFdWinView& view) override;
-    void BonusLines(CFdWinView& view, Tally& tally) override;
+    void Deal(Round round) override;
+    void Click(Round round) override;
+    void Timer(Round round, int id) override;
+    void Suspend(Round round) override;
+    void Resume(Round round) override;
+    void Stop(Round round) override;
+    void GiveUp(Round round) override;
+    void BonusLines(Round round, Tally& tally) override;
     std::vector<GameField> WorkingFields() const override;
 
     // The rules as plain functions of their inputs.
@@ -29,14 +29,14 @@ public:
     static std::array<int, 2> CoveredBy(int position);
 
 private:
-    void Reveal(CFdWinView& view);
-    void Play(CFdWinView& view);
-    void DrawFromStock(CFdWinView& view);
-    void Take(CFdWinView& view, int position);
-    void Undo(CFdWinView& view);
-    void CheckRoundEnd(CFdWinView& view);
-    void DrawRun(CFdWinView& view) const;
-    bool AnyMoveOnto(const CFdWinView& view, int value) const;
+    void Reveal(Round& round);
+    void Play(Round& round);
+    void DrawFromStock(Round& round);
+    void Take(Round& round, int position);
+    void Undo(Round& round);
+    void CheckRoundEnd(Round& round);
+    void DrawRun(Round& round) const;
+    bool AnyMoveOnto(const Round& round, int value) const;
 
     int peaksCleared = 0;                     // peak tops taken
     std::array<int, 3> revealed{-1, -1, -1};  // EX: positions revealed so far

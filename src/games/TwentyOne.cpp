@@ -6,7 +6,8 @@
 
 #include "play/Tally.h"
 #include "resources/GameTable.h"
-#include "view/CFdWinView.h"
+#include "view/Round.h"
+#include "view/ViewIds.h"
 
 namespace {
 
@@ -59,162 +60,161 @@ bool TwentyOne::BeatsDealer(int pileTag, int dealerTotal) {
 
 // --- The round ---
 
-void TwentyOne::Deal(CFdWinView& view) {
-    const bool ex = view.gameId == GameTwentyOneEx;
-    view.LoadBackground(FindGame(view.gameId)->background);
+void TwentyOne::Deal(Round round) {
+    const bool ex = round.gameId == GameTwentyOneEx;
+    round.LoadBackground(FindGame(round.gameId)->background);
     for (int i = 0; i < kPiles; ++i) {
-        CardColumn& pile = view.columns[static_cast<std::size_t>(i)];
+        CardColumn& pile = round.columns[static_cast<std::size_t>(i)];
         pile.Place(PileX(ex, i), kPileY, 0);
         pile.SetTag(0);
-        view.DrawColumn(i);
-        Button& add = view.buttons[static_cast<std::size_t>(i)];
+        round.DrawColumn(i);
+        Button& add = round.buttons[static_cast<std::size_t>(i)];
         add.Activate();
         add.SetRect(PileX(ex, i), 50, 49, 30);
         add.SetText("Add");
-        view.DrawButton(i);
+        round.DrawButton(i);
     }
-    view.dealerTurn = false;
+    round.dealerTurn = false;
     if (ex) {
-        CardColumn& dealer = view.columns[kDealerPile];
+        CardColumn& dealer = round.columns[kDealerPile];
         dealer.Place(580, kPileY, 0);
         dealer.SetTag(-2);
-        view.DrawColumn(kDealerPile);
-        view.columns[kSkipPile].Place(580, 310, 0);
-        view.DrawColumn(kSkipPile);
-        Button& skip = view.buttons[kSkipButton];
+        round.DrawColumn(kDealerPile);
+        round.columns[kSkipPile].Place(580, 310, 0);
+        round.DrawColumn(kSkipPile);
+        Button& skip = round.buttons[kSkipButton];
         skip.Activate();
         skip.SetRect(500, 310, 71, 41);
         skip.SetText("Skip");
-        view.DrawButton(kSkipButton);
+        round.DrawButton(kSkipButton);
     }
 
-    view.stock.Place(30, 220);
-    for (int k = 0; k < (ex ? 35 : 30); ++k) view.stock.Push(view.deck.Draw());
-    Card& current = view.cards[kCurrent];
+    round.stock.Place(30, 220);
+    for (int k = 0; k < (ex ? 35 : 30); ++k) round.stock.Push(round.deck.Draw());
+    Card& current = round.cards[kCurrent];
     current.Place(30, kPileY, 0);
     current.TurnFaceUp();
-    current.SetNumber(view.stock.Pop());
-    view.DrawCardSlot(kCurrent);
-    view.DrawStock();
+    current.SetNumber(round.stock.Pop());
+    round.DrawCardSlot(kCurrent);
+    round.DrawStock();
 
-    view.giveUpX = 140;
-    view.giveUpY = 403;
+    round.giveUpX = 140;
+    round.giveUpY = 403;
     twentyOnes = 0;
-    view.timeLeft = RoundSeconds(view.gameId, view.timeDifficulty, view.timeLimitOn);
+    round.timeLeft = RoundSeconds(round.gameId, round.timeDifficulty, round.timeLimitOn);
 
-    view.DrawText(464, 416, "no of 21s", kWhite, false);
-    view.DrawText(464, 424, "record", kWhite, false);
-    DrawCounters(view);
+    round.DrawText(464, 416, "no of 21s", kWhite, false);
+    round.DrawText(464, 424, "record", kWhite, false);
+    DrawCounters(round);
 
     if (ex) {
-        CardColumn& dealer = view.columns[kDealerPile];
-        dealer.Push(view.deck.Draw(), true);
-        dealer.Push(view.deck.Draw(), false);
-        view.DrawColumn(kDealerPile);
+        CardColumn& dealer = round.columns[kDealerPile];
+        dealer.Push(round.deck.Draw(), true);
+        dealer.Push(round.deck.Draw(), false);
+        round.DrawColumn(kDealerPile);
     }
 }
 
-void TwentyOne::Click(CFdWinView& view) {
-    if (view.hitKind == HitButton) {
-        const int i = view.hitIndex;
+void TwentyOne::Click(Round round) {
+    if (round.hitKind == HitButton) {
+        const int i = round.hitIndex;
         if (i >= 0 && i < kPiles) {
-            Add(view, i);
-        } else if (i == kSkipButton && view.gameId == GameTwentyOneEx) {
-            Skip(view);
+            Add(round, i);
+        } else if (i == kSkipButton && round.gameId == GameTwentyOneEx) {
+            Skip(round);
         }
     }
-    AfterClick(view);
+    AfterClick(round);
 }
 
-void TwentyOne::Add(CFdWinView& view, int i) {
-    Button& add = view.buttons[static_cast<std::size_t>(i)];
-    Card& current = view.cards[kCurrent];
+void TwentyOne::Add(Round& round, int i) {
+    Button& add = round.buttons[static_cast<std::size_t>(i)];
+    Card& current = round.cards[kCurrent];
     if (!add.IsActive() || current.IsEmpty()) return;
 
-    view.score += 100;
-    CardColumn& pile = view.columns[static_cast<std::size_t>(i)];
+    round.score += 100;
+    CardColumn& pile = round.columns[static_cast<std::size_t>(i)];
     pile.Push(current.Number(), false);
     current.SetNumber(-1);
     const int total = PileTotal(pile);
     pile.SetTag(total);
-    if (total <= 20) view.PlayCue(AddCue(total));
-    NextCard(view);
+    if (total <= 20) round.PlayCue(AddCue(total));
+    NextCard(round);
 
     if (total == 21) {
-        view.PlayCue("sound\\21.wav");
+        round.PlayCue("sound\\21.wav");
         twentyOnes += 1;
-        view.score += TwentyOnePoints(twentyOnes);
+        round.score += TwentyOnePoints(twentyOnes);
         pile.Clear();
         pile.SetTag(0);
-        view.playfield.composeBuffer.FillRect({pile.X(), 208, 50, 180},
-                                              view.playfield.EraseColour());
-        view.PresentRect(pile.X(), 208, 50, 180);
-        int& record = view.bestRun[static_cast<std::size_t>(view.gameId - 1)];
+        round.composeBuffer.FillRect({pile.X(), 208, 50, 180}, round.EraseColour());
+        round.PresentRect(pile.X(), 208, 50, 180);
+        int& record = round.bestRun[static_cast<std::size_t>(round.gameId - 1)];
         if (twentyOnes > record) record = twentyOnes;
-        view.DrawText(544, 416, "  ", kWhite, true);
-        DrawCounters(view);
-        view.PresentRect(544, 416, 16, 16);
+        round.DrawText(544, 416, "  ", kWhite, true);
+        DrawCounters(round);
+        round.PresentRect(544, 416, 16, 16);
     } else if (total > 21) {
-        view.PlayCue("sound\\bust.wav");
+        round.PlayCue("sound\\bust.wav");
         add.SetText("Bust");
         add.Deactivate();
-        view.DrawButton(i);
+        round.DrawButton(i);
     }
-    view.DrawColumn(i);
+    round.DrawColumn(i);
 }
 
-void TwentyOne::Skip(CFdWinView& view) {
-    Button& skip = view.buttons[kSkipButton];
-    Card& current = view.cards[kCurrent];
+void TwentyOne::Skip(Round& round) {
+    Button& skip = round.buttons[kSkipButton];
+    Card& current = round.cards[kCurrent];
     if (!skip.IsActive() || current.IsEmpty()) return;
 
-    view.PlayCue("sound\\undo.wav");
-    CardColumn& skipped = view.columns[kSkipPile];
+    round.PlayCue("sound\\undo.wav");
+    CardColumn& skipped = round.columns[kSkipPile];
     skipped.Push(current.Number(), false);
-    view.DrawColumn(kSkipPile);
+    round.DrawColumn(kSkipPile);
     current.SetNumber(-1);
     if (skipped.Count() == kSkips) {
         skip.Deactivate();
-        view.DrawButton(kSkipButton);
+        round.DrawButton(kSkipButton);
     }
-    NextCard(view);
+    NextCard(round);
 }
 
 // The stock's top card becomes the current card; once the stock is out, the place stays
 // empty.
-void TwentyOne::NextCard(CFdWinView& view) {
-    if (!view.stock.IsEmpty()) view.cards[kCurrent].SetNumber(view.stock.Pop());
-    view.DrawStock();
-    view.DrawCardSlot(kCurrent);
+void TwentyOne::NextCard(Round& round) {
+    if (!round.stock.IsEmpty()) round.cards[kCurrent].SetNumber(round.stock.Pop());
+    round.DrawStock();
+    round.DrawCardSlot(kCurrent);
 }
 
-void TwentyOne::AfterClick(CFdWinView& view) {
-    const bool allPlaced = view.stock.IsEmpty() && view.cards[kCurrent].IsEmpty();
+void TwentyOne::AfterClick(Round& round) {
+    const bool allPlaced = round.stock.IsEmpty() && round.cards[kCurrent].IsEmpty();
     if (allPlaced) {
-        if (view.gameId == GameTwentyOneEx) {
-            StartDealerTurn(view);
+        if (round.gameId == GameTwentyOneEx) {
+            StartDealerTurn(round);
         } else {
-            view.roundEndReason = Completed;
+            round.roundEndReason = Completed;
         }
     }
     bool anyOpen = false;
     for (int i = 0; i < kPiles; ++i)
-        anyOpen = anyOpen || view.buttons[static_cast<std::size_t>(i)].IsActive();
-    if (!anyOpen) view.roundEndReason = NoMoreMoves;  // every pile busted: lost in any case
+        anyOpen = anyOpen || round.buttons[static_cast<std::size_t>(i)].IsActive();
+    if (!anyOpen) round.roundEndReason = NoMoreMoves;  // every pile busted: lost in any case
 }
 
 // The count of 21s and the record, right-aligned in two-character fields ending at x = 560.
-void TwentyOne::DrawCounters(CFdWinView& view) const {
-    const int record = view.bestRun[static_cast<std::size_t>(view.gameId - 1)];
-    view.DrawNumber(twentyOnes < 10 ? 552 : 544, 416, twentyOnes, kGreen, true);
-    view.DrawNumber(record < 10 ? 552 : 544, 424, record, kRed, true);
+void TwentyOne::DrawCounters(Round& round) const {
+    const int record = round.bestRun[static_cast<std::size_t>(round.gameId - 1)];
+    round.DrawNumber(twentyOnes < 10 ? 552 : 544, 416, twentyOnes, kGreen, true);
+    round.DrawNumber(record < 10 ? 552 : 544, 424, record, kRed, true);
 }
 
-void TwentyOne::BonusLines(CFdWinView& view, Tally& tally) {
-    if (view.gameId == GameTwentyOneEx) {
-        SkipBonusLine(view, tally, 49, view.columns[kSkipPile].Count());
+void TwentyOne::BonusLines(Round round, Tally& tally) {
+    if (round.gameId == GameTwentyOneEx) {
+        SkipBonusLine(round, tally, 49, round.columns[kSkipPile].Count());
     } else {
-        CompleteLine(view, tally, 49, 10000);
+        CompleteLine(round, tally, 49, 10000);
     }
 }
 

@@ -11,11 +11,11 @@ class CardColumn;
 
 class TwentyOne : public GameSection {
 public:
-    void Deal(CFdWinView& view) override;
-    void Click(CFdWinView& view) override;
-    void Timer(CFdWinView& view, int id) override;
-    void Stop(CFdWinView& view) override;
-    void BonusLines(CFdWinView& view, Tally& tally) override;
+    void Deal(Round round) override;
+    void Click(Round round) override;
+    void Timer(Round round, int id) override;
+    void Stop(Round round) override;
+    void BonusLines(Round round, Tally& tally) override;
     std::vector<GameField> WorkingFields() const override;
 
     // The rules as plain functions of their inputs.
@@ -37,15 +37,15 @@ public:
     static int PileX(bool ex, int i) { return (ex ? 130 : 200) + 100 * i; }
 
 private:
-    void Add(CFdWinView& view, int pile);
-    void Skip(CFdWinView& view);
-    void NextCard(CFdWinView& view);
-    void AfterClick(CFdWinView& view);
-    void DrawCounters(CFdWinView& view) const;
+    void Add(Round& round, int pile);
+    void Skip(Round& round);
+    void NextCard(Round& round);
+    void AfterClick(Round& round);
+    void DrawCounters(Round& round) const;
     // The dealer's turn (TwentyOneDealer.cpp).
-    static void StartDealerTurn(CFdWinView& view);
-    static void DealerDraw(CFdWinView& view);
-    static void PayWinners(CFdWinView& view, int dealerTotal);
+    static void StartDealerTurn(Round& round);
+    static void DealerDraw(Round& round);
+    static void PayWinners(Round& round, int dealerTotal);
 
     int twentyOnes = 0;  // piles that reached 21 this round
 };

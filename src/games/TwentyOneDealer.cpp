@@ -3,7 +3,8 @@
 #include <string>
 
 #include "games/TwentyOne.h"
-#include "view/CFdWinView.h"
+#include "view/Round.h"
+#include "view/ViewIds.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ int Dim(int channel) {
 
 // The 40 x 16 box above a pile that beat the dealer: the background dimmed, "bonus" and
 // "5000".
-void DrawBonusLabel(CFdWinView& view, int pileX) {
-    Playfield& field = view.playfield;
+void DrawBonusLabel(Round& round, int pileX) {
+    Round& field = round;
     const int x = pileX + 5, y = 98;
     for (int py = y; py < y + 16; ++py) {
         for (int px = x; px < x + 40; ++px) {
@@ -28,75 +29,73 @@ void DrawBonusLabel(CFdWinView& view, int pileX) {
                                          RGB(Dim(RedOf(c)), Dim(GreenOf(c)), Dim(BlueOf(c))));
         }
     }
-    view.DrawText(x, y, "bonus", kWhite, false);
-    view.DrawNumber(pileX + 9, y + 8, kDealerBonus, kGreen, false);
-    view.PresentRect(x, y, 40, 16);
+    round.DrawText(x, y, "bonus", kWhite, false);
+    round.DrawNumber(pileX + 9, y + 8, kDealerBonus, kGreen, false);
+    round.PresentRect(x, y, 40, 16);
 }
 
 }  // namespace
 
-void TwentyOne::StartDealerTurn(CFdWinView& view) {
-    view.dealerTurn = true;
+void TwentyOne::StartDealerTurn(Round& round) {
+    round.dealerTurn = true;
     // "  My turn...  " centred on x = 321.
-    view.playfield.composeBuffer.FillRect({265, 225, 112, 24}, kDark);
-    view.DrawText(265, 233, "  My turn...  ", kRed, false);
-    view.PresentRect(265, 225, 112, 24);
-    view.ArmTimer(TimerDealerDraw);
+    round.composeBuffer.FillRect({265, 225, 112, 24}, kDark);
+    round.DrawText(265, 233, "  My turn...  ", kRed, false);
+    round.PresentRect(265, 225, 112, 24);
+    round.ArmTimer(TimerDealerDraw);
 }
 
-void TwentyOne::Timer(CFdWinView& view, int id) {
-    if (id == TimerDealerDraw && view.dealerTurn) DealerDraw(view);
+void TwentyOne::Timer(Round round, int id) {
+    if (id == TimerDealerDraw && round.dealerTurn) DealerDraw(round);
 }
 
 // The round's end stops the dealer where it stands.
-void TwentyOne::Stop(CFdWinView& view) {
-    if (!view.dealerTurn) return;
-    view.StopTimer(TimerDealerDraw);
-    view.dealerTurn = false;
+void TwentyOne::Stop(Round round) {
+    if (!round.dealerTurn) return;
+    round.StopTimer(TimerDealerDraw);
+    round.dealerTurn = false;
 }
 
-void TwentyOne::DealerDraw(CFdWinView& view) {
-    CardColumn& dealer = view.columns[kDealerPile];
+void TwentyOne::DealerDraw(Round& round) {
+    CardColumn& dealer = round.columns[kDealerPile];
     if (dealer.IsFaceDown(0)) {
         dealer.SetFaceUp(0);
     } else {
-        dealer.Push(view.deck.Draw(), false);
+        dealer.Push(round.deck.Draw(), false);
     }
     const int total = PileTotal(dealer);
     dealer.SetTag(total);
-    view.DrawColumn(kDealerPile);
+    round.DrawColumn(kDealerPile);
     if (!DealerStands(total)) return;
 
-    PayWinners(view, total);
-    view.StopTimer(TimerDealerDraw);
-    view.dealerTurn = false;
-    view.roundEndReason = Completed;
-    view.screenPhase = RoundOver;
-    view.roundUnrecorded = true;
-    view.EndRound();
+    PayWinners(round, total);
+    round.StopTimer(TimerDealerDraw);
+    round.dealerTurn = false;
+    round.roundEndReason = Completed;
+    round.EndRound();
 }
 
-void TwentyOne::PayWinners(CFdWinView& view, int dealerTotal) {
+void TwentyOne::PayWinners(Round& round, int dealerTotal) {
     int winners = 0;
     for (int i = 0; i < kPiles; ++i) {
-        const CardColumn& pile = view.columns[static_cast<std::size_t>(i)];
+        const CardColumn& pile = round.columns[static_cast<std::size_t>(i)];
         if (!BeatsDealer(pile.Tag(), dealerTotal)) continue;
         winners += 1;
-        DrawBonusLabel(view, pile.X());
+        DrawBonusLabel(round, pile.X());
     }
     if (winners == 0) return;
 
-    view.score += kDealerBonus * winners;
+    round.score += kDealerBonus * winners;
     bool bestChanged = false;
-    if (view.score > view.highScoreShown) {
-        view.highScoreShown = view.score;
+    if (round.score > round.highScoreShown) {
+        round.highScoreShown = round.score;
         bestChanged = true;
     }
-    view.DrawText(17, 17, "      ", kWhite, true);
-    view.DrawNumberEndingAt(65, 17, view.score, kWhite, true);
-    view.PresentRect(17, 17, 48, 8);
+    round.DrawText(17, 17, "      ", kWhite, true);
+    round.DrawNumberEndingAt(65, 17, round.score, kWhite, true);
+    round.PresentRect(17, 17, 48, 8);
     if (bestChanged) {
-        view.DrawNumberEndingAt(345, 17, view.highScoreShown, kWhite, true);
-        view.PresentRect(297, 17, 48, 8);
+        round.DrawNumberEndingAt(345, 17, round.highScoreShown, kWhite, true);
+        round.PresentRect(297, 17, 48, 8);
     }
 }

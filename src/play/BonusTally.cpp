@@ -1,47 +1,49 @@
 // The bonus tally: the box one second after the round end with the time bonus, the game's
 // bonus lines, the total, the new score and the round's score; then the round is counted.
 #include "play/Tally.h"
+
 #include "view/CFdWinView.h"
 #include "view/GameSection.h"
+#include "view/Round.h"
 
 namespace {
 
 // The amounts of a line whose round was not completed: a single 0.
-bool PaysOrShowsZero(CFdWinView& view, int y) {
-    if (view.roundEndReason == Completed) return true;
-    view.DrawNumber(433, y, 0, kGreen, false);
+bool PaysOrShowsZero(Round& round, int y) {
+    if (round.roundEndReason == Completed) return true;
+    round.DrawNumber(433, y, 0, kGreen, false);
     return false;
 }
 
 // "1000 x n = product" and "2500 x s = product" share their layout.
-void MultipliedLine(CFdWinView& view, Tally& tally, int y, int unit, int count, int countX) {
-    view.DrawNumber(297, y, unit, kGreen, false);
-    view.DrawText(337, y, "x", kWhite, false);
-    view.DrawNumber(countX, y, count, kGreen, false);
-    view.DrawNumberEndingAt(441, y, unit * count, kGreen, false);
+void MultipliedLine(Round& round, Tally& tally, int y, int unit, int count, int countX) {
+    round.DrawNumber(297, y, unit, kGreen, false);
+    round.DrawText(337, y, "x", kWhite, false);
+    round.DrawNumber(countX, y, count, kGreen, false);
+    round.DrawNumberEndingAt(441, y, unit * count, kGreen, false);
     tally.bonus += unit * count;
 }
 
 }  // namespace
 
-void StockBonusLine(CFdWinView& view, Tally& tally, int y) {
-    view.DrawText(201, y, "stock bonus", kWhite, false);
-    if (!PaysOrShowsZero(view, y)) return;
-    const int left = view.stock.Count();
-    MultipliedLine(view, tally, y, 1000, left, left >= 10 ? 361 : 369);
+void StockBonusLine(Round& round, Tally& tally, int y) {
+    round.DrawText(201, y, "stock bonus", kWhite, false);
+    if (!PaysOrShowsZero(round, y)) return;
+    const int left = round.stock.Count();
+    MultipliedLine(round, tally, y, 1000, left, left >= 10 ? 361 : 369);
 }
 
-void CompleteLine(CFdWinView& view, Tally& tally, int y, int amount) {
-    view.DrawText(225, y, "complete", kWhite, false);
-    if (!PaysOrShowsZero(view, y)) return;
-    view.DrawNumber(401, y, amount, kGreen, false);
+void CompleteLine(Round& round, Tally& tally, int y, int amount) {
+    round.DrawText(225, y, "complete", kWhite, false);
+    if (!PaysOrShowsZero(round, y)) return;
+    round.DrawNumber(401, y, amount, kGreen, false);
     tally.bonus += amount;
 }
 
-void SkipBonusLine(CFdWinView& view, Tally& tally, int y, int skipsUsed) {
-    view.DrawText(209, y, "skip bonus", kWhite, false);
-    if (!PaysOrShowsZero(view, y)) return;
-    MultipliedLine(view, tally, y, 2500, 3 - skipsUsed, 369);
+void SkipBonusLine(Round& round, Tally& tally, int y, int skipsUsed) {
+    round.DrawText(209, y, "skip bonus", kWhite, false);
+    if (!PaysOrShowsZero(round, y)) return;
+    MultipliedLine(round, tally, y, 2500, 3 - skipsUsed, 369);
 }
 
 void CFdWinView::ShowBonusTally() {

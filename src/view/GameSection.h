@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "resources/GameTable.h"  // FindGameSection: the unit of each gameId
+#include "view/Round.h"
 
-class CFdWinView;
 struct Tally;
 
 // One working field of a game's own round state, as the driver's dump shows it.
@@ -22,23 +22,23 @@ struct GameSection {
     virtual ~GameSection() = default;
     // Inside StartRound, after the common head: background, deal, fixed texts, give-up
     // button position and timeLeft. Presents nothing.
-    virtual void Deal(CFdWinView& view) = 0;
+    virtual void Deal(Round round) = 0;
     // Inside HandleGameClick: reads hitKind and hitIndex, plays the move, presents what
     // changed and sets roundEndReason when the round is over. Never sets screenPhase.
-    virtual void Click(CFdWinView& view) = 0;
+    virtual void Click(Round round) = 0;
     // Work of the game's own timers; ids of no concern to the game are ignored.
-    virtual void Timer(CFdWinView& /*view*/, int /*id*/) {}
+    virtual void Timer(Round /*round*/, int /*id*/) {}
     // What the common code does to a round in play, for the game's own timers: a dialog
     // covers the playfield (Suspend) and goes (Resume, only while the round is in play); the
     // round ends or the game is ended (Stop).
-    virtual void Suspend(CFdWinView& /*view*/) {}
-    virtual void Resume(CFdWinView& /*view*/) {}
-    virtual void Stop(CFdWinView& /*view*/) {}
+    virtual void Suspend(Round /*round*/) {}
+    virtual void Resume(Round /*round*/) {}
+    virtual void Stop(Round /*round*/) {}
     // The player gave up (roundEndReason is GaveUp): the game may read it as another end.
-    virtual void GiveUp(CFdWinView& /*view*/) {}
+    virtual void GiveUp(Round /*round*/) {}
     // The game's lines of the bonus tally (drawn for Completed and NoMoreMoves; see
     // play/Tally.h for the line shapes).
-    virtual void BonusLines(CFdWinView& /*view*/, Tally& /*tally*/) {}
+    virtual void BonusLines(Round /*round*/, Tally& /*tally*/) {}
     // The round state the unit keeps itself, by name.
     virtual std::vector<GameField> WorkingFields() const { return {}; }
 };
