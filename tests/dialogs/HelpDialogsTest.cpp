@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/HelpDialogs.h"
+#include "resources/GameTable.h"
 #include "resources/HelpTemplates.h"
 
 namespace {
@@ -220,6 +221,16 @@ TEST(HelpPagesTest, EachCommandOpensItsPageWithItsCaptionPictureAndRules) {
         EXPECT_EQ(t.controls.back().text, "Close") << e.templateId;
     }
     EXPECT_EQ(HelpTemplateForCommand(32778), 0);  // not a help command
+}
+
+TEST(HelpPagesTest, EveryGameOfTheTableHasOnePageShowingItsPicture) {
+    for (const GameRow& game : kGameTable) {
+        EXPECT_EQ(HelpTemplateForCommand(game.helpCommand), game.helpTemplate) << game.name;
+        const DialogTemplate* t = HelpTemplate(game.helpTemplate);
+        ASSERT_NE(t, nullptr) << game.name;
+        EXPECT_EQ(t->controls.front().pictureId, game.helpPicture) << game.name;
+    }
+    EXPECT_EQ(HelpPages().size(), kGameTable.size());
 }
 
 TEST(HelpPagesTest, PicturesSitAtTheTopLeftAndTheRulesFitBesideThem) {

@@ -14,6 +14,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Surface.h"
+#include "resources/GameTable.h"
 #include "tools/pictures/PictureSet.h"
 
 namespace {
@@ -60,6 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), '.', '_');
         return "file_" + name;
     });
+
+TEST(PictureSet, EveryGameHasItsBackgroundBuilt) {
+    for (const GameRow& game : kGameTable) {
+        Surface picture;
+        ASSERT_TRUE(ReadBmp(PictureFolder() / (std::to_string(game.background) + ".bmp"), picture))
+            << game.name;
+        EXPECT_EQ(picture.Width(), 640) << game.name;
+        EXPECT_EQ(picture.Height(), 480) << game.name;
+    }
+}
 
 TEST(PictureSet, IsTheSameOnEveryRunAndMatchesTheBuiltFolder) {
     const std::vector<PictureFile> first = MakePictureFiles(Art());

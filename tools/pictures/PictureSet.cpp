@@ -20,7 +20,7 @@ constexpr int BackgroundOf(int gameId) {
 
 }  // namespace
 
-const std::array<BackdropRecipe, 7> kBackdropRecipes = {{
+const std::vector<BackdropRecipe> kBackdropRecipes = {
     {BackgroundOf(GameThreePeaks), PeaksBackdrop},
     {kTitlePicture, TitleBackdrop},
     {BackgroundOf(GameFiveOnThree), FiveOnThreeBackdrop},
@@ -28,7 +28,7 @@ const std::array<BackdropRecipe, 7> kBackdropRecipes = {{
     {BackgroundOf(GameFiveByFivePoker), PokerBackdrop},
     {BackgroundOf(GameFormEleven), FormElevenBackdrop},
     {BackgroundOf(GameMemoryDeck), MemoryBackdrop},
-}};
+};
 
 namespace {
 

@@ -2,7 +2,6 @@
 // share one recipe.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,7 +17,8 @@ struct BackdropRecipe {
     int pictureId;
     Surface (*make)();
 };
-extern const std::array<BackdropRecipe, 7> kBackdropRecipes;
+// The title screen's and one per game's background (the EX variants share theirs).
+extern const std::vector<BackdropRecipe> kBackdropRecipes;
 
 // Where the court figures and the suit pictures are read from.
 struct PictureArt {
