@@ -6,13 +6,13 @@
 
 #include "platform/Host.h"
 #include "platform/TextCodec.h"
+#include "resources/GameTable.h"
 #include "resources/RecordsTemplate.h"
 #include "savedata/SavedFields.h"
 #include "savedata/StatisticsArithmetic.h"
 
 namespace {
 
-constexpr int kFiveByFivePokerPage = 3;  // rounds of 5x5 Poker are neither won nor lost
 constexpr int kNoLowestScore = 99999;
 constexpr const char* kNotApplicable = "N/A";
 
@@ -75,7 +75,8 @@ void CRecordsDialog::ShowStatistics() {
     const auto p = static_cast<std::size_t>(page);
     const int played = pagePlayed[p];
     SetDlgItemText(RecPlayed, std::to_string(played));
-    if (page == kFiveByFivePokerPage) {
+    const GameRow* game = FindGame(page + 1);
+    if (game && !game->countsCompleted) {  // its rounds are neither won nor lost
         for (int id : {RecCompleted, RecLost, RecCompletion}) SetDlgItemText(id, kNotApplicable);
     } else {
         SetDlgItemText(RecCompleted, std::to_string(pageCompleted[p]));

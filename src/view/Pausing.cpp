@@ -1,7 +1,8 @@
 // Pausing a round around the pause and help dialogs: the round's timers stop and the window
 // shows only the background, so that the clock stands still and the cards cannot be studied.
-// The 21 EX dealer keeps drawing behind the dialog and may end the round there: the timers
-// then stay stopped, or the clock would run on into the round's end and the next round.
+// A game's own timers may keep running behind the dialog (a dealer drawing) and end the round
+// there: the timers then stay stopped, or the clock would run on into the round's end and the
+// next round.
 #include "view/CFdWinView.h"
 #include "view/GameSection.h"
 
