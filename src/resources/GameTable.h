@@ -47,7 +47,7 @@ struct GameRow {
 };
 
 // In gameId order.
-inline constexpr std::array<GameRow, 9> kGameTable = {{
+inline constexpr auto kGameTable = std::to_array<GameRow>({
     {.id = GameThreePeaks,
      .unit = ThreePeaksSection,
      .name = "Three Peaks",
@@ -136,7 +136,7 @@ inline constexpr std::array<GameRow, 9> kGameTable = {{
      .helpCommand = 32785,
      .helpTemplate = 171,
      .helpPicture = 172},
-}};
+});
 
 // The data file keeps one slot per game in each per-game array: a game more changes its
 // format.
