@@ -22,7 +22,7 @@ class CFdWinView;
 // only refers to the view: it is made for each call and passed by value.
 class Round {
 public:
-    Round(CFdWinView& view);  // NOLINT(google-explicit-constructor)
+    Round(CFdWinView& view);
 
     // What the player did and how the game was started, as the game reads them.
     const int& gameId;

@@ -2,6 +2,8 @@
 // and the round frame's small timers.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "tests/view/ViewFixture.h"
 
 namespace {
@@ -15,6 +17,32 @@ TEST_F(ViewTest, OneShotTimersStopThemselvesAndLateOnesDoNothing) {
         EXPECT_FALSE(Armed(id)) << id;
         EXPECT_EQ(view.screenPhase, Title) << id;
     }
+}
+
+TEST_F(ViewTest, EachTimerRunsWithItsPeriodAndOneShotsFireOnce) {
+    const TimerSpec expected[] = {
+        {TimerRoundClock, 1000, true},    {TimerPointsPopup, 1500, true},
+        {TimerInitialsBlink, 500, true},  {TimerBonusTally, 1000, false},
+        {TimerRoundAdvance, 6000, false}, {TimerGameOverWait, 3000, false},
+        {TimerBackToTitle, 6000, false},  {TimerBannerClear, 1000, false},
+        {TimerRevealBlink, 200, true},    {TimerButtonBlink, 500, true},
+        {TimerDealerDraw, 1000, true},
+    };
+    ASSERT_EQ(kTimerTable.size(), std::size(expected));
+    for (const TimerSpec& e : expected) {
+        const TimerSpec* spec = FindTimer(e.id);
+        ASSERT_NE(spec, nullptr) << e.id;
+        EXPECT_EQ(spec->periodMs, e.periodMs) << e.id;
+        EXPECT_EQ(spec->repeating, e.repeating) << e.id;
+        if (e.repeating) continue;
+        view.screenPhase = Title;
+        view.ArmTimer(e.id);
+        host.Advance(e.periodMs - 1);
+        EXPECT_TRUE(Armed(e.id)) << e.id;
+        host.Advance(1);
+        EXPECT_FALSE(Armed(e.id)) << e.id;
+    }
+    EXPECT_EQ(FindTimer(105), nullptr);
 }
 
 TEST_F(ViewTest, BackToTitleClearsTheTable) {
