@@ -50,6 +50,8 @@ void LoadTables(Archive& archive, ScoreTable<int>& scores, ScoreTable<std::strin
 
 }  // namespace
 
+FDSerial::FDSerial() = default;
+
 void FDSerial::Fill(const SavedFields& from) {
     suitPictures = from.suitPictures;
     rankPictures = from.rankPictures;

@@ -23,8 +23,9 @@ class FDSerial {
 public:
     static constexpr int kFormatVersion = 1003;
 
-    // Strings start empty and every other field at zero until Fill or a load.
-    FDSerial() = default;
+    // Strings start empty and every other field at zero until Fill or a load. Defined out of
+    // line: clang 14 crashes evaluating this record's default construction in C++20.
+    FDSerial();
 
     // Copies every field from the view's values; colours are truncated to whole numbers.
     void Fill(const SavedFields& from);
