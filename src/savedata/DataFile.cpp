@@ -68,7 +68,10 @@ StartupLoad LoadSavedData(SavedFields& into, const std::filesystem::path& file) 
             result.endProgram = true;
             break;
     }
-    if (!result.endProgram) into.BringOptionsIntoRange();
+    if (!result.endProgram) {
+        into.BringOptionsIntoRange();
+        into.CutInitials();
+    }
     return result;
 }
 

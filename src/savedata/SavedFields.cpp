@@ -77,3 +77,13 @@ void SavedFields::BringOptionsIntoRange() {
     bgGreen = NearestComponent(bgGreen);
     bgBlue = NearestComponent(bgBlue);
 }
+
+void SavedFields::CutInitials() {
+    const auto cut = [](std::string& text) {
+        if (text.size() > kInitialsLength) text.resize(kInitialsLength);
+    };
+    for (auto* names : {&arcadeInitials, &challengeInitials}) {
+        for (auto& table : *names) std::for_each(table.begin(), table.end(), cut);
+    }
+    cut(initials);
+}

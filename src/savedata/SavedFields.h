@@ -58,6 +58,9 @@ struct SavedFields {
     void SetDefaults();
     // Options that no dialog can set (a damaged or edited file) to the nearest valid value.
     void BringOptionsIntoRange();
+    // Initials longer than kInitialsLength (a damaged or hand-made file) are cut to it, so
+    // that no save can outgrow the largest file a load reads.
+    void CutInitials();
     // "Clear All Saved Data": the defaults with the initials "1UP"; patterns untouched.
     // (The view also resets highScoreShown, which is not saved.)
     void ClearAllSavedData();

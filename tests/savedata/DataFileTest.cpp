@@ -149,6 +149,23 @@ TEST(DataFile, ReleaseOneTwoFilesAreUpgradedForMemoryDeckAndTheLastThreeCourses)
     }
 }
 
+// An old file with longer initials than a player can enter fits the read limit, and its
+// upgrade adds tables: what start-up takes from it must still save to a file that loads.
+TEST(DataFile, InitialsBeyondThreeCharactersAreCutSoThatTheSaveLoadsAgain) {
+    SavedFields old = DistinctFields();
+    for (auto& table : old.arcadeInitials) table.fill("LONGER");
+    old.initials = "PLAYER";
+    SavedFields into;
+    const StartupLoad first = LoadBytes(FileOfV12(old, 1002), into);
+    ASSERT_EQ(first.status, StatusFromV12);
+
+    EXPECT_EQ(into.arcadeInitials[0][0], "LON");
+    EXPECT_EQ(into.initials, "PLA");
+    SavedFields again;
+    EXPECT_EQ(LoadBytes(CurrentFile(into), again).status, StatusCurrent);
+    EXPECT_EQ(again.arcadeInitials, into.arcadeInitials);
+}
+
 TEST(DataFile, FixUpSetsAndClearsExactlySixteenPixelsOfTheSeven) {
     const int set[] = {2 * 7 + 4, 3 * 7 + 4, 4 * 7 + 3, 4 * 7 + 4,
                        5 * 7 + 3, 5 * 7 + 4, 6 * 7 + 3, 6 * 7 + 4};
