@@ -9,7 +9,7 @@ resizes, keys, dumps and shots, in every game and mode. Sessions run in lanes: m
 from the file the lane's previous session saved. After each session the program is started
 again in its folder to read what it saved.
 
-    tests/monkey/monkey.py [--sessions N] [--seed S] [--jobs J] [--sim PATH]
+    tests/monkey/monkey.py [--sessions N] [--seed S] [--jobs J] [--minutes M] [--sim PATH]
 
 A failing session's folder, script and output are kept and a line to replay it is printed.
 """
@@ -304,8 +304,10 @@ class Lane:
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
-    def run(self, indexes):
+    def run(self, indexes, deadline):
         for index in indexes:
+            if time.time() > deadline:
+                break
             self.results.append(self.session(index))
         return self.results
 
@@ -318,6 +320,7 @@ def main():
     parser.add_argument("--sim", default=default_sim())
     parser.add_argument("--game-dir", help="assets and default data file (the sim's folder)")
     parser.add_argument("--timeout", type=int, default=60, help="seconds per program run")
+    parser.add_argument("--minutes", type=float, help="start no session after this long")
     parser.add_argument("--keep", default=os.path.join(tempfile.gettempdir(),
                                                        "pipsquare-monkey-failures"))
     options = parser.parse_args()
@@ -326,9 +329,10 @@ def main():
     default_file = os.path.join(game_dir, "FDWin.dat")
 
     start = time.time()
+    deadline = start + options.minutes * 60 if options.minutes else float("inf")
     lanes = [Lane(options, n, default_file, game_dir) for n in range(options.jobs)]
     with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
-        futures = [pool.submit(lane.run, range(n, options.sessions, options.jobs))
+        futures = [pool.submit(lane.run, range(n, options.sessions, options.jobs), deadline)
                    for n, lane in enumerate(lanes)]
         results = [r for f in futures for r in f.result()]
     results.sort(key=lambda r: r["index"])
