@@ -128,9 +128,11 @@ TEST_P(Replay, PlaysAsExpected) {
         for (const auto& [number, check] : runs[r].checks) {
             const std::string where = replay.filename().string() + ":" + std::to_string(number);
             if (check.kind == Check::Output || check.kind == Check::NoOutput) {
-                const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) {
-                    return l.find(check.text) != std::string::npos;
-                });
+                // The text is captured by name: clang 14 cannot capture a structured binding.
+                const auto line =
+                    std::find_if(lines.begin(), lines.end(), [&text = check.text](const auto& l) {
+                        return l.find(text) != std::string::npos;
+                    });
                 if (check.kind == Check::Output) {
                     EXPECT_NE(line, lines.end()) << where << " no line has: " << check.text;
                 } else {
