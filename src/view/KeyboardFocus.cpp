@@ -224,10 +224,16 @@ std::vector<FocusTarget> KeyboardFocus::Targets() const {
         }
         targets.push_back(std::move(t));
     }
-    std::stable_sort(targets.begin(), targets.end(),
-                     [](const FocusTarget& a, const FocusTarget& b) {
-                         return a.box.y != b.box.y ? a.box.y < b.box.y : a.box.x < b.box.x;
-                     });
+    // In reading order, targets at one place in the order they were listed: an insertion sort
+    // of the short list (std::stable_sort's buffer is deprecated under clang with libstdc++ 12).
+    const auto before = [](const FocusTarget& a, const FocusTarget& b) {
+        return a.box.y != b.box.y ? a.box.y < b.box.y : a.box.x < b.box.x;
+    };
+    for (std::size_t i = 1; i < targets.size(); ++i) {
+        for (std::size_t j = i; j > 0 && before(targets[j], targets[j - 1]); --j) {
+            std::swap(targets[j], targets[j - 1]);
+        }
+    }
     return targets;
 }
 
