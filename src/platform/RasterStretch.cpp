@@ -132,18 +132,19 @@ using I16x8 = std::int16_t __attribute__((vector_size(16)));
 using I32x8 = std::int32_t __attribute__((vector_size(32)));
 using U32x4 = std::uint32_t __attribute__((vector_size(16)));
 
-// Loads and stores of a vector at any address, as a type that may alias any other.
-template <typename V>
-using Unaligned [[gnu::may_alias, gnu::aligned(1)]] = V;
-
+// Loads and stores of a vector at any address. Through memcpy, which both compilers make one
+// unaligned vector move: clang drops an alignment attribute on an alias template, so a cast
+// to one loaded with the vector's full alignment.
 template <typename V>
 V Load(const void* from) {
-    return *static_cast<const Unaligned<V>*>(from);
+    V v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
 }
 
 template <typename V>
 void Store(void* to, V v) {
-    *static_cast<Unaligned<V>*>(to) = v;
+    std::memcpy(to, &v, sizeof v);
 }
 
 // The high halves of the 32-bit products of the lanes.
