@@ -223,8 +223,7 @@ constexpr std::int16_t kBias = 32;
 class Halftone {
 public:
     Halftone(const StretchAxis& columns, ScaleSource& source, ScalerScratch& scratch)
-        : columns_(columns),
-          source_(source),
+        : source_(source),
           width_(static_cast<std::size_t>(columns.count)),
           lanes_(4 * width_),
           scratch_(scratch) {
@@ -323,7 +322,6 @@ private:
         }
     }
 
-    const StretchAxis& columns_;
     ScaleSource& source_;
     const std::size_t width_;
     const std::size_t lanes_;
