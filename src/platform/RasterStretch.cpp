@@ -132,19 +132,47 @@ using I16x8 = std::int16_t __attribute__((vector_size(16)));
 using I32x8 = std::int32_t __attribute__((vector_size(32)));
 using U32x4 = std::uint32_t __attribute__((vector_size(16)));
 
-// Loads and stores of a vector at any address. Through memcpy, which both compilers make one
-// unaligned vector move: clang drops an alignment attribute on an alias template, so a cast
-// to one loaded with the vector's full alignment.
+// Each vector type as it may lie at any address and alias any other type. A typedef, not an
+// alias template: clang drops the alignment attribute of an alias template, and a cast to one
+// then loads with the vector's full alignment.
+typedef U8x16 U8x16Anywhere __attribute__((aligned(1), may_alias));
+typedef U8x8 U8x8Anywhere __attribute__((aligned(1), may_alias));
+typedef U16x8 U16x8Anywhere __attribute__((aligned(1), may_alias));
+typedef I16x8 I16x8Anywhere __attribute__((aligned(1), may_alias));
+typedef U32x4 U32x4Anywhere __attribute__((aligned(1), may_alias));
+
+template <typename V>
+struct Anywhere;
+template <>
+struct Anywhere<U8x16> {
+    using Type = U8x16Anywhere;
+};
+template <>
+struct Anywhere<U8x8> {
+    using Type = U8x8Anywhere;
+};
+template <>
+struct Anywhere<U16x8> {
+    using Type = U16x8Anywhere;
+};
+template <>
+struct Anywhere<I16x8> {
+    using Type = I16x8Anywhere;
+};
+template <>
+struct Anywhere<U32x4> {
+    using Type = U32x4Anywhere;
+};
+
+// Loads and stores of a vector at any address: one unaligned vector move.
 template <typename V>
 V Load(const void* from) {
-    V v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
+    return *static_cast<const typename Anywhere<V>::Type*>(from);
 }
 
 template <typename V>
 void Store(void* to, V v) {
-    std::memcpy(to, &v, sizeof v);
+    *static_cast<typename Anywhere<V>::Type*>(to) = v;
 }
 
 // The high halves of the 32-bit products of the lanes.
