@@ -84,9 +84,10 @@ ServerProcess::ServerProcess(const std::string& program, std::vector<std::string
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const std::string seen = Output();
     if (pid_ > 0) Kill();
+    // Everything the server wrote before it ended, read to the pipe's end.
     if (reader_.joinable()) reader_.join();
+    const std::string seen = Output();
     if (outputFd_ >= 0) close(outputFd_);
     outputFd_ = -1;
     throw std::runtime_error("the ranking server did not start: " + seen);
