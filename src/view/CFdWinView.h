@@ -62,7 +62,7 @@ public:
     // Timers by id, with the period of their row of the timer table. Arming an armed timer
     // restarts its period.
     void ArmTimer(int id) {
-        if (const TimerSpec* spec = FindTimer(id)) host.SetTimer(id, spec->periodMs);
+        if (const TimerRow* row = FindTimer(id)) host.SetTimer(id, row->periodMs);
     }
     void StopTimer(int id) { host.KillTimer(id); }
 

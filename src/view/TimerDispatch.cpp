@@ -3,8 +3,8 @@
 #include "view/GameSection.h"
 
 void CFdWinView::OnTimer(int id) {
-    const TimerSpec* spec = FindTimer(id);
-    if (spec && !spec->repeating) StopTimer(id);
+    const TimerRow* row = FindTimer(id);
+    if (row && !row->repeating) StopTimer(id);
     switch (id) {
         case TimerRoundClock:
             TickRoundClock();

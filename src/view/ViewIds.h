@@ -44,13 +44,13 @@ enum TimerId : int {
 };
 
 // Every timer's period; a one-shot timer is stopped before its work runs.
-struct TimerSpec {
+struct TimerRow {
     int id = 0;
     int periodMs = 0;
     bool repeating = true;
 };
 
-inline constexpr std::array<TimerSpec, 11> kTimerTable = {{
+inline constexpr std::array<TimerRow, 11> kTimerTable = {{
     {TimerRoundClock, 1000, true},
     {TimerPointsPopup, 1500, true},
     {TimerInitialsBlink, 500, true},
@@ -65,9 +65,9 @@ inline constexpr std::array<TimerSpec, 11> kTimerTable = {{
 }};
 
 // The row of timer id, or null for an id the view does not use.
-constexpr const TimerSpec* FindTimer(int id) {
-    for (const TimerSpec& spec : kTimerTable) {
-        if (spec.id == id) return &spec;
+constexpr const TimerRow* FindTimer(int id) {
+    for (const TimerRow& row : kTimerTable) {
+        if (row.id == id) return &row;
     }
     return nullptr;
 }

@@ -26,9 +26,9 @@ GAME_DIR, RANKING, TOOLS, OUTPUT = sys.argv[1:5]
 sys.path.insert(0, TOOLS)
 from simdriver import Sim  # noqa: E402
 
-spec = importlib.util.spec_from_file_location("three_peaks", os.path.join(TOOLS, "play-three-peaks.py"))
-three_peaks = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(three_peaks)
+found = importlib.util.spec_from_file_location("three_peaks", os.path.join(TOOLS, "play-three-peaks.py"))
+three_peaks = importlib.util.module_from_spec(found)
+found.loader.exec_module(three_peaks)
 
 GAME_OVER = 5
 

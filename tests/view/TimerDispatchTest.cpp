@@ -20,7 +20,7 @@ TEST_F(ViewTest, OneShotTimersStopThemselvesAndLateOnesDoNothing) {
 }
 
 TEST_F(ViewTest, EachTimerRunsWithItsPeriodAndOneShotsFireOnce) {
-    const TimerSpec expected[] = {
+    const TimerRow expected[] = {
         {TimerRoundClock, 1000, true},    {TimerPointsPopup, 1500, true},
         {TimerInitialsBlink, 500, true},  {TimerBonusTally, 1000, false},
         {TimerRoundAdvance, 6000, false}, {TimerGameOverWait, 3000, false},
@@ -29,11 +29,11 @@ TEST_F(ViewTest, EachTimerRunsWithItsPeriodAndOneShotsFireOnce) {
         {TimerDealerDraw, 1000, true},
     };
     ASSERT_EQ(kTimerTable.size(), std::size(expected));
-    for (const TimerSpec& e : expected) {
-        const TimerSpec* spec = FindTimer(e.id);
-        ASSERT_NE(spec, nullptr) << e.id;
-        EXPECT_EQ(spec->periodMs, e.periodMs) << e.id;
-        EXPECT_EQ(spec->repeating, e.repeating) << e.id;
+    for (const TimerRow& e : expected) {
+        const TimerRow* row = FindTimer(e.id);
+        ASSERT_NE(row, nullptr) << e.id;
+        EXPECT_EQ(row->periodMs, e.periodMs) << e.id;
+        EXPECT_EQ(row->repeating, e.repeating) << e.id;
         if (e.repeating) continue;
         view.screenPhase = Title;
         view.ArmTimer(e.id);
