@@ -3,7 +3,6 @@
 #include "hosts/headless/Driver.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -13,7 +12,6 @@
 #include "hosts/headless/Dump.h"
 #include "hosts/headless/Json.h"
 #include "platform/Bitmap.h"
-#include "resources/Menu.h"
 #include "view/KeyboardFocus.h"
 
 namespace {
@@ -117,28 +115,14 @@ private:
 
     // A key press as the desktop program gets it; false for a name it does not know.
     bool Key(const std::string& name) {
-        static const std::map<std::string, FocusKey> navigation = {
-            {"Left", FocusKey::Left}, {"Right", FocusKey::Right},    {"Up", FocusKey::Up},
-            {"Down", FocusKey::Down}, {"Enter", FocusKey::Enter},    {"Space", FocusKey::Space},
-            {"Tab", FocusKey::Tab},   {"BackTab", FocusKey::BackTab}};
-        if (const auto it = navigation.find(name); it != navigation.end()) {
-            focus_->Press(it->second);
+        if (const std::optional<FocusKey> key = FocusKeyNamed(name)) {
+            focus_->Press(*key);
             if (running_ && !host_.CloseRequested()) PrintFocus();
             return true;
         }
         if (name == "Ctrl+Z") return focus_->Undo(), true;
         if (name == "F11") return true;  // full screen: the window's affair, not the view's
-        int command = 0;
-        if (name == "F1") {
-            command = focus_->HelpCommand();
-        } else {
-            for (const MenuPopup& popup : MainMenu()) {
-                for (const MenuItem& item : popup.items) {
-                    if (!item.shortcut.empty() && item.shortcut == name) command = item.id;
-                }
-            }
-            if (name == "Pause") command = CmdPause;
-        }
+        const int command = focus_->ShortcutCommand(name);
         if (command == 0) return false;
         if (app_.IsCommandEnabled(command)) {
             app_.OnCommand(command);

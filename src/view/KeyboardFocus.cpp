@@ -11,6 +11,7 @@
 
 #include "cards/CardGeometry.h"
 #include "resources/GameTable.h"
+#include "resources/Menu.h"
 #include "view/CFdWinView.h"
 
 namespace {
@@ -363,4 +364,32 @@ bool KeyboardFocus::Undo() {
         return true;
     }
     return false;
+}
+
+int KeyboardFocus::ShortcutCommand(const std::string& name) const {
+    if (name == "F1") return HelpCommand();
+    if (name == "Pause") return CmdPause;
+    for (const MenuPopup& popup : MainMenu()) {
+        for (const MenuItem& item : popup.items) {
+            if (!item.shortcut.empty() && item.shortcut == name) return item.id;
+        }
+    }
+    return 0;
+}
+
+std::optional<FocusKey> FocusKeyNamed(const std::string& name) {
+    static constexpr std::array<std::pair<const char*, FocusKey>, 8> kNames = {{
+        {"Left", FocusKey::Left},
+        {"Right", FocusKey::Right},
+        {"Up", FocusKey::Up},
+        {"Down", FocusKey::Down},
+        {"Enter", FocusKey::Enter},
+        {"Space", FocusKey::Space},
+        {"Tab", FocusKey::Tab},
+        {"BackTab", FocusKey::BackTab},
+    }};
+    for (const auto& [text, key] : kNames) {
+        if (name == text) return key;
+    }
+    return std::nullopt;
 }

@@ -60,6 +60,10 @@ public:
     // Undo, which clicks an active Undo button; false when there is none.
     int HelpCommand() const;
     bool Undo();
+    // The menu command a shortcut stands for, by the key's name: the keys the menu table
+    // shows beside its items, F1 for HelpCommand and the Pause key as P; 0 for any other.
+    // Ctrl+Z is Undo, not a command.
+    int ShortcutCommand(const std::string& name) const;
 
 private:
     void Remember(const FocusTarget& target);
@@ -70,6 +74,10 @@ private:
     int kind_ = -1, index_ = -1;
     int centreX_ = 0, centreY_ = 0;  // where the focus was, to find the nearest when it goes
 };
+
+// The navigation key of a name: "Left", "Right", "Up", "Down", "Enter", "Space", "Tab" or
+// "BackTab".
+std::optional<FocusKey> FocusKeyNamed(const std::string& name);
 
 // "Seven of Hearts" for card 31; "" for -1.
 std::string CardName(int card);

@@ -1,8 +1,9 @@
 // Keyboard play: the targets of a screen, the focus moving by direction and reading order,
 // Enter clicking exactly the focused object, names for screen readers, and the shortcuts'
-// help command and Undo.
+// help command, Undo and the names of keys and shortcuts.
 #include <map>
 
+#include "resources/Menu.h"
 #include "tests/view/ViewFixture.h"
 #include "view/KeyboardFocus.h"
 
@@ -167,6 +168,27 @@ TEST_F(KeyboardFocusTest, HelpGoesToTheGameBeingPlayedOrTheCoursesFirst) {
     view.gameId = 5;  // the course "Casino Night" between games
     view.courseGames = {GameTwentyOne, GameFiveByFivePoker, GameFormEleven};
     EXPECT_EQ(focus.HelpCommand(), 32775);  // How To Play 21
+}
+
+TEST_F(KeyboardFocusTest, KeyNamesGiveTheirNavigationKeyOrCommand) {
+    view.gameId = GameFiveOnThree;
+    const std::map<std::string, int> commands = {{"F2", CmdStartNewGame},
+                                                 {"F1", 32774},  // How To Play 5-On-3
+                                                 {"P", CmdPause},
+                                                 {"Pause", CmdPause},
+                                                 {"Ctrl+Q", CmdAppExit},
+                                                 {"F11", CmdFullScreen},
+                                                 {"Ctrl+Z", 0},
+                                                 {"Left", 0},
+                                                 {"p", 0},
+                                                 {"F3", 0}};
+    for (const auto& [name, command] : commands) {
+        EXPECT_EQ(focus.ShortcutCommand(name), command) << name;
+    }
+    EXPECT_EQ(FocusKeyNamed("BackTab"), FocusKey::BackTab);
+    EXPECT_EQ(FocusKeyNamed("Space"), FocusKey::Space);
+    EXPECT_EQ(FocusKeyNamed("F2"), std::nullopt);
+    EXPECT_EQ(FocusKeyNamed("left"), std::nullopt);
 }
 
 TEST_F(KeyboardFocusTest, UndoClicksOnlyAnActiveUndoButton) {
