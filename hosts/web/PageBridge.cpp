@@ -29,6 +29,9 @@ EM_JS(void, page_set_canvas, (int cw, int ch, int lw, int lh), {
 EM_JS(void, page_draw, (const unsigned char* rgba, int x, int y, int w, int h), {
     PipsquarePage.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), x, y, w, h);
 });
+EM_JS(void, page_show_ring, (double x, double y, double w, double h), {
+    PipsquarePage.showRing(x, y, w, h);
+});
 EM_JS(int, page_take_event, (double* a, int* token, char** text), {
     var e = PipsquarePage.takeEvent();
     if (!e) return 0;
@@ -47,8 +50,9 @@ EM_ASYNC_JS(void, page_wait, (double ms), { await PipsquarePage.wait(ms); });
 EM_JS(void, page_build_menu, (const char* json), {
     PipsquarePage.buildMenu(JSON.parse(UTF8ToString(json)));
 });
-EM_JS(void, page_show_popup, (int popup, const char* json), {
-    PipsquarePage.showPopup(popup, JSON.parse(UTF8ToString(json)));
+EM_JS(void, page_show_popup, (int popup, const char* enabled, const char* shortcuts), {
+    PipsquarePage.showPopup(popup, JSON.parse(UTF8ToString(enabled)),
+                            JSON.parse(UTF8ToString(shortcuts)));
 });
 EM_JS(void, page_measure_font, (const char* font, int* out), {
     var m = PipsquarePage.measureFont(UTF8ToString(font));
@@ -65,8 +69,10 @@ EM_JS(void, page_show_picture, (int token, int index, const unsigned char* rgba,
     PipsquarePage.showPicture(token, index,
                               new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
 });
-EM_JS(void, page_show_box, (int token, const char* caption, const char* text, int yesNo), {
-    PipsquarePage.showMessageBox(token, UTF8ToString(caption), UTF8ToString(text), !!yesNo);
+EM_JS(void, page_show_box, (int token, const char* caption, const char* text, int yesNo,
+                            int noFirst), {
+    PipsquarePage.showMessageBox(token, UTF8ToString(caption), UTF8ToString(text), !!yesNo,
+                                 !!noFirst);
 });
 EM_JS(void, page_show_colour, (int token, int rgb), {
     PipsquarePage.showColourChooser(token, rgb);
@@ -117,6 +123,10 @@ void Draw(const std::uint8_t* rgba, int x, int y, int w, int h) {
     page_draw(rgba, x, y, w, h);
 }
 
+void ShowRing(double x, double y, double w, double h) {
+    page_show_ring(x, y, w, h);
+}
+
 bool TakeEvent(PageEvent& event) {
     char* text = nullptr;
     const int kind = page_take_event(event.a, &event.token, &text);
@@ -137,8 +147,8 @@ void BuildMenu(const std::string& menuJson) {
     page_build_menu(menuJson.c_str());
 }
 
-void ShowPopup(int popup, const std::string& enabledJson) {
-    page_show_popup(popup, enabledJson.c_str());
+void ShowPopup(int popup, const std::string& enabledJson, const std::string& shortcutsJson) {
+    page_show_popup(popup, enabledJson.c_str(), shortcutsJson.c_str());
 }
 
 WebGeometry::BaseUnits MeasureFont(const std::string& cssFont) {
@@ -159,8 +169,9 @@ void ShowPicture(int token, int index, const std::uint8_t* rgba, int w, int h) {
     page_show_picture(token, index, rgba, w, h);
 }
 
-void ShowMessageBox(int token, const std::string& caption, const std::string& text, bool yesNo) {
-    page_show_box(token, caption.c_str(), text.c_str(), yesNo ? 1 : 0);
+void ShowMessageBox(int token, const std::string& caption, const std::string& text, bool yesNo,
+                    bool noFirst) {
+    page_show_box(token, caption.c_str(), text.c_str(), yesNo ? 1 : 0, noFirst ? 1 : 0);
 }
 
 void ShowColourChooser(int token, int rgb) {

@@ -24,6 +24,8 @@ enum class PageEventKind : int {
     ColourAnswer = 12,  // token; a: 1 chosen / 0 cancelled, colour as 0xRRGGBB
     Dump = 13,          // a test asks for the view's state
     Bench = 14,         // a: repetitions; times the presentation at the largest size
+    Key = 15,           // text: the key's name, as KeyboardFocus names keys and shortcuts
+    Targets = 16,       // a test asks for the keyboard's targets and the focus
 };
 
 struct PageEvent {
@@ -46,19 +48,24 @@ int AvailableScreenHeight();
 // The canvas holds core pixels and is shown at its CSS size.
 void SetCanvas(WebGeometry::Size core, WebGeometry::Size logical);
 void Draw(const std::uint8_t* rgba, int x, int y, int w, int h);
+// The keyboard's focus ring around a box in CSS pixels of the canvas, over it; w == 0 hides it.
+void ShowRing(double x, double y, double w, double h);
 
 bool TakeEvent(PageEvent& event);
 // Lets the browser's event loop run until an event comes or ms pass (ms < 0: no limit).
 void Wait(double ms);
 
 void BuildMenu(const std::string& menuJson);
-void ShowPopup(int popup, const std::string& enabledJson);
+// Each item's state and the keys shown beside it, as JSON arrays.
+void ShowPopup(int popup, const std::string& enabledJson, const std::string& shortcutsJson);
 
 WebGeometry::BaseUnits MeasureFont(const std::string& cssFont);
 void OpenDialog(int token, const std::string& dialogJson);
 void ShowControl(int token, int index, const std::string& stateJson);
 void ShowPicture(int token, int index, const std::uint8_t* rgba, int w, int h);
-void ShowMessageBox(int token, const std::string& caption, const std::string& text, bool yesNo);
+// A box of OK, or of Yes and No with No the default when noFirst is set.
+void ShowMessageBox(int token, const std::string& caption, const std::string& text, bool yesNo,
+                    bool noFirst);
 void ShowColourChooser(int token, int rgb);
 void CloseModal(int token);
 

@@ -53,12 +53,14 @@ void WebHost::Dispatch(const PageEvent& event) {
         case PageEventKind::Resize:
         case PageEventKind::Dump:
         case PageEventKind::Bench:
+        case PageEventKind::Targets:
             if (pageSink_) pageSink_->OnWindowEvent(event);
             return;
         case PageEventKind::MouseDown:
+        case PageEventKind::Key:
         case PageEventKind::MenuOpen:
         case PageEventKind::Command:
-            // Under a modal panel the main window takes no clicks and opens no menu.
+            // Under a modal panel the main window takes no clicks or keys and opens no menu.
             if (modals_.empty() && pageSink_) pageSink_->OnWindowEvent(event);
             return;
         default:
@@ -74,7 +76,7 @@ void WebHost::Dispatch(const PageEvent& event) {
 
 int WebHost::MessageBox(const std::string& text, const std::string& caption, int style) {
     const int token = NewToken();
-    MessageBoxPanel box(token, text, caption, style == MB_YESNO);
+    MessageBoxPanel box(token, text, caption, style);
     RunModal(box, token);
     return box.Answer();
 }

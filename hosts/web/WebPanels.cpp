@@ -2,9 +2,10 @@
 #include "hosts/web/WebPanels.h"
 
 MessageBoxPanel::MessageBoxPanel(int token, const std::string& text, const std::string& caption,
-                                 bool yesNo)
-    : token_(token), yesNo_(yesNo) {
-    Page::ShowMessageBox(token_, caption, text, yesNo_);
+                                 int style)
+    : token_(token), yesNo_((style & MB_TYPEMASK) == MB_YESNO) {
+    // Enter answers No where a Yes would wipe data.
+    Page::ShowMessageBox(token_, caption, text, yesNo_, yesNo_ && (style & MB_DEFBUTTON2) != 0);
 }
 
 MessageBoxPanel::~MessageBoxPanel() {

@@ -7,7 +7,8 @@
 
 class MessageBoxPanel : public ModalPanel {
 public:
-    MessageBoxPanel(int token, const std::string& text, const std::string& caption, bool yesNo);
+    // style: MB_OK or MB_YESNO, with MB_DEFBUTTON2 making No the default.
+    MessageBoxPanel(int token, const std::string& text, const std::string& caption, int style);
     ~MessageBoxPanel() override;
 
     void OnPageEvent(const PageEvent& event) override;

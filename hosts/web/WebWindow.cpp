@@ -1,4 +1,4 @@
-// The main window's menu bar, canvas, measures and closing.
+// The main window's menu bar, canvas, keys, focus ring, measures and closing.
 #include "hosts/web/WebWindow.h"
 
 #include "app/CFdWinApp.h"
@@ -7,7 +7,7 @@
 #include "resources/Menu.h"
 
 WebWindow::WebWindow(CFdWinApp& app, WebHost& host, WebStorage& storage)
-    : app_(app), host_(host), storage_(storage) {
+    : app_(app), host_(host), storage_(storage), focus_(app.View()) {
     BuildMenu();
     host_.SetPageSink(this);
 }
@@ -29,6 +29,7 @@ void WebWindow::BuildMenu() {
             json.Key("id").Value(item.id);
             json.Key("text").Value(item.text);
             json.Key("enabled").Value(!item.grayed);
+            json.Key("shortcut").Value(item.shortcut);
             json.EndObject();
         }
         json.EndArray();
@@ -53,8 +54,14 @@ void WebWindow::OnWindowEvent(const PageEvent& event) {
         case PageEventKind::Command:
             RunCommand(event.Int(0));
             break;
+        case PageEventKind::Key:
+            Key(event.text);
+            break;
         case PageEventKind::Dump:
             Page::Publish("dump", DumpState(app_.View(), host_.Timers().ArmedIds()));
+            break;
+        case PageEventKind::Targets:
+            PublishTargets();
             break;
         case PageEventKind::Bench:
             Bench(event.Int(0));
@@ -67,13 +74,18 @@ void WebWindow::OnWindowEvent(const PageEvent& event) {
 void WebWindow::ShowPopup(int popup) {
     const auto& menu = MainMenu();
     if (popup < 0 || static_cast<std::size_t>(popup) >= menu.size()) return;
-    JsonWriter json;
-    json.BeginArray();
+    // F1 stands beside the How To Play item of the game being played.
+    const int help = focus_.HelpCommand();
+    JsonWriter enabled, shortcuts;
+    enabled.BeginArray();
+    shortcuts.BeginArray();
     for (const MenuItem& item : menu[static_cast<std::size_t>(popup)].items) {
-        json.Value(item.id != 0 && app_.IsCommandEnabled(item.id));
+        enabled.Value(item.id != 0 && app_.IsCommandEnabled(item.id));
+        shortcuts.Value(item.id != 0 && item.id == help ? std::string("F1") : item.shortcut);
     }
-    json.EndArray();
-    Page::ShowPopup(popup, json.Text());
+    enabled.EndArray();
+    shortcuts.EndArray();
+    Page::ShowPopup(popup, enabled.Text(), shortcuts.Text());
 }
 
 void WebWindow::RunCommand(int commandId) {
@@ -91,10 +103,63 @@ void WebWindow::ApplySize(double viewportWidth, double viewportHeight, double de
     app_.View().OnDraw();
 }
 
+void WebWindow::AfterWork() {
+    // What was done may have moved, hidden or ended the focused object.
+    if (!destroyed_) UpdateRing();
+    storage_.SyncIfChanged();
+}
+
 void WebWindow::Click(double x, double y) {
+    focus_.Hide();  // a mouse click hides the focus ring
     int coreX = 0, coreY = 0;
     WebGeometry::ToCore(x, y, logical_, core_, coreX, coreY);
     app_.View().OnLButtonDown(coreX, coreY);
+}
+
+void WebWindow::Key(const std::string& name) {
+    if (const std::optional<FocusKey> key = FocusKeyNamed(name)) {
+        focus_.Press(*key);
+    } else if (name == "Ctrl+Z") {
+        focus_.Undo();
+    } else if (const int command = focus_.ShortcutCommand(name); command != 0) {
+        RunCommand(command);
+    }
+}
+
+void WebWindow::UpdateRing() {
+    const std::optional<Rect> ring = focus_.RingInClient();
+    if (ring == ringShown_) return;
+    ringShown_ = ring;
+    if (!ring || core_.w <= 0 || core_.h <= 0) {
+        Page::ShowRing(0, 0, 0, 0);
+        return;
+    }
+    // Core pixels to the canvas's CSS pixels, as the canvas is shown.
+    const double sx = static_cast<double>(logical_.w) / core_.w;
+    const double sy = static_cast<double>(logical_.h) / core_.h;
+    Page::ShowRing(ring->x * sx, ring->y * sy, ring->w * sx, ring->h * sy);
+}
+
+// `[{kind, index, name, description, box: [x, y, w, h], click: [x, y], focused}]` in
+// playfield pixels, in reading order.
+void WebWindow::PublishTargets() {
+    const std::optional<FocusTarget> focused = focus_.Focused();
+    JsonWriter json;
+    json.BeginArray();
+    for (const FocusTarget& t : focus_.Targets()) {
+        json.BeginObject();
+        json.Key("kind").Value(t.kind);
+        json.Key("index").Value(t.index);
+        json.Key("name").Value(t.name);
+        json.Key("description").Value(t.description);
+        json.Key("box").BeginArray().Value(t.box.x).Value(t.box.y).Value(t.box.w).Value(t.box.h);
+        json.EndArray();
+        json.Key("click").BeginArray().Value(t.clickX).Value(t.clickY).EndArray();
+        json.Key("focused").Value(focused && focused->kind == t.kind && focused->index == t.index);
+        json.EndObject();
+    }
+    json.EndArray();
+    Page::Publish("targets", json.Text());
 }
 
 // The whole playfield presented at the largest size, the canvas left out, as the native

@@ -1,11 +1,15 @@
 // The page's main window: the menu bar built from the menu table with each item's enabling
-// rule asked as its popup opens, the canvas's clicks and sizes, the state and measures the
-// page's tests ask for, and the one end of the view's window.
+// rule asked as its popup opens, the canvas's clicks, keys and sizes, the keyboard's focus
+// ring over the canvas, the state and measures the page's tests ask for, and the one end of
+// the view's window.
 #pragma once
+
+#include <optional>
 
 #include "hosts/web/WebGeometry.h"
 #include "hosts/web/WebHost.h"
 #include "hosts/web/WebStorage.h"
+#include "view/KeyboardFocus.h"
 
 class CFdWinApp;
 
@@ -19,7 +23,7 @@ public:
 
     // PageSink
     void OnWindowEvent(const PageEvent& event) override;
-    void AfterWork() override { storage_.SyncIfChanged(); }
+    void AfterWork() override;
 
 private:
     void BuildMenu();
@@ -28,11 +32,19 @@ private:
     // The view learns the client area's size and repaints the window surface.
     void ApplySize(double viewportWidth, double viewportHeight, double devicePixelRatio);
     void Click(double x, double y);
+    // A key by its KeyboardFocus name: a navigation key, Undo, or a menu command's shortcut,
+    // which obeys the item's enabling rule.
+    void Key(const std::string& name);
+    // Shows the ring where the focus is now, or hides it.
+    void UpdateRing();
+    void PublishTargets();
     void Bench(int repetitions);
 
     CFdWinApp& app_;
     WebHost& host_;
     WebStorage& storage_;
+    KeyboardFocus focus_;
+    std::optional<Rect> ringShown_;  // in core pixels
     WebGeometry::Size logical_;
     WebGeometry::Size core_;
     bool destroyed_ = false;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The browser page in headless Chromium: the title against the driver's screenshot, a course
 of three games played with clicks, each of the nine games dealt, dialogs and a message box
-answered through the page, Pause keeping the time, and the saved statistics after a reload.
+answered through the page, Pause keeping the time, the saved statistics after a reload, and
+keyboard play: a round played with keys alone, the focus ring over the canvas, the shortcuts'
+enabling, and Enter answering No where Yes would wipe data.
 
 usage: web_page_test.py PAGE-FOLDER GAME-FOLDER SHOT-FOLDER [unittest arguments]
 The game folder holds pipsquare-sim and the assets the page was packaged with; screenshots
@@ -18,6 +20,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -38,6 +41,7 @@ PORT = 0
 START_NEW_GAME, END_CURRENT_GAME, GAME_OPTIONS, PAUSE = 32778, 32779, 32772, 32781
 SELECT, OPTIONS, PAUSED = 131, 130, 139
 PLAYING, ROUND_OVER, GAME_OVER = 3, 4, 5
+CLEAR_ALL = 1059
 
 
 def player(name):
@@ -63,6 +67,41 @@ def read_bmp(path):
         row = data[offset + source * stride: offset + source * stride + width * 3]
         rows.append(bytes(b for x in range(width) for b in row[x * 3: x * 3 + 3][::-1]))
     return width, abs(height), rows
+
+
+def read_png(data):
+    """An 8-bit RGB or RGBA PNG (as the browser's screenshots are) as (width, rows of RGB)."""
+    pos, chunks, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack_from(">I4s", data, pos)
+        body = data[pos + 8: pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            chunks += body
+        pos += 12 + length
+    width, height, depth, colour = header
+    assert depth == 8 and colour in (2, 6), header
+    step = 4 if colour == 6 else 3
+    raw, stride, rows, previous = zlib.decompress(chunks), width * step, [], bytearray(width * step)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - step] if i >= step else 0
+            b, c = previous[i], previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(v for x in range(width) for v in line[x * step: x * step + 3]))
+        previous = line
+    return width, rows
 
 
 class Page:
@@ -141,6 +180,35 @@ class Page:
             "return btoa(s);"))
         return [data[y * w * 3:(y + 1) * w * 3] for y in range(h)]
 
+    def targets(self):
+        """The keyboard's targets of the screen, in reading order, the focused one marked."""
+        return self.driver.execute_async_script(
+            "const done = arguments[0]; pipsquare.targets().then(done);")
+
+    def keys(self, *names):
+        """Key presses by the program's names, as the browser's keyboard sends them."""
+        special = {"Left": Keys.ARROW_LEFT, "Right": Keys.ARROW_RIGHT, "Up": Keys.ARROW_UP,
+                   "Down": Keys.ARROW_DOWN, "Enter": Keys.ENTER, "Space": Keys.SPACE,
+                   "Tab": Keys.TAB, "F1": Keys.F1, "F2": Keys.F2, "Pause": Keys.PAUSE,
+                   "P": "p"}
+        chain = ActionChains(self.driver)
+        for name in names:
+            if name == "BackTab":
+                chain.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT)
+            elif name.startswith("Ctrl+"):
+                chain.key_down(Keys.CONTROL).send_keys(name[5:].lower()).key_up(Keys.CONTROL)
+            else:
+                chain.send_keys(special[name])
+        chain.perform()
+
+    def ring(self):
+        """The focus ring's box in CSS pixels of the canvas, or None while it is hidden."""
+        return self.js("const r = document.getElementById('ring');"
+                       "if (r.hidden) return null;"
+                       "const a = r.getBoundingClientRect();"
+                       "const c = document.getElementById('window').getBoundingClientRect();"
+                       "return [a.x - c.x, a.y - c.y, a.width, a.height];")
+
     def menu(self, command):
         """Chooses a menu command as a player does: its popup, then the item."""
         item = self.driver.find_element(By.CSS_SELECTOR, f".item[data-command='{command}']")
@@ -202,6 +270,49 @@ class PageSim:
             self.page.click(int(args[0]), int(args[1]))
         elif verb == "wait":
             time.sleep(int(args[0]) / 1000)
+
+
+class KeySim:
+    """A replay player's clicks done with the keyboard on the page: each click becomes the
+    keys that bring the focus to the object it hits, as tools/to-keys.py chooses them, then
+    Enter. No click reaches the canvas."""
+
+    def __init__(self, page):
+        self.page = page
+        self.to_keys = player("to-keys")
+        self.pressed = 0
+
+    def dump(self, record=False):
+        return self.page.dump()
+
+    def targets(self):
+        return [{"kind": t["kind"], "index": t["index"], "box": tuple(t["box"]),
+                 "focused": t["focused"], "name": t["name"]} for t in self.page.targets()]
+
+    def press(self, *names):
+        self.page.keys(*names)
+        self.pressed += len(names)
+
+    def send(self, line, record=True):
+        verb, *args = line.split()
+        if verb == "wait":
+            time.sleep(int(args[0]) / 1000)
+            return
+        assert verb == "click", line
+        x, y = int(args[0]), int(args[1])
+        for _ in range(5):
+            targets = self.targets()
+            goal = self.to_keys.hit(targets, x, y)
+            assert goal is not None, f"nothing to reach with the keys for {line}"
+            start = next((t for t in targets if t["focused"]), None)
+            if start is None:
+                self.press("Tab")  # the first key shows the ring
+                continue
+            if self.to_keys.same(start, goal):
+                self.press("Enter")
+                return
+            self.press(*self.to_keys.path(targets, start, goal))
+        raise AssertionError(f"the focus never reached the target of {line}")
 
 
 def setUpModule():
@@ -440,6 +551,129 @@ class DialogTest(unittest.TestCase):
         page.panel_gone(".panel")
         after = page.dump()
         self.assertEqual(after["options"], before["options"])
+
+
+class KeysTest(unittest.TestCase):
+    def setUp(self):
+        self.page = Page(800, 620)
+
+    def tearDown(self):
+        self.page.close()
+
+    def test_a_round_of_21_played_with_keys_alone(self):
+        page, sim = self.page, KeySim(self.page)
+        twenty_one = player("play-twenty-one")
+        page.keys("F2")
+        select = page.dialog(SELECT)
+        page.control(select, 1001, "input").send_keys(Keys.SPACE)  # Arcade
+        games = page.control(select, 1006)
+        games.send_keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN)  # Three Peaks, 5-On-3, 21
+        page.until(lambda: Select(games).first_selected_option.text == "21")
+        games.send_keys(Keys.ENTER)
+        page.panel_gone(".panel")
+        state = page.wait_for(lambda s: s["screenPhase"] == PLAYING)
+        self.assertEqual(state["gameId"], 3)
+        while state["screenPhase"] == PLAYING:
+            button = state["buttons"][twenty_one.choose(state)]
+            sim.send(f"click {button['x'] + 20} {button['y'] + 15}")
+            state = page.dump()
+            if sim.pressed in range(10, 14):
+                page.shot("keys-round")
+        self.assertEqual(state["screenPhase"], ROUND_OVER)
+        self.assertIn(state["roundEndReason"], (1, 2, 3), "the round was played to its end")
+        self.assertGreater(state["score"], 0)
+        page.shot("keys-round-over")
+        state = page.wait_for(lambda s: s["stats"]["roundsPlayed"][2] == 1, timeout=10)
+        # Enter goes on from the tally as a click does.
+        page.until(lambda: page.targets() and page.targets()[0]["name"] == "Continue")
+        sim.send("click 320 240")
+        page.wait_for(lambda s: s["screenPhase"] != ROUND_OVER, timeout=10)
+        self.assertGreater(sim.pressed, 30)
+
+    def test_the_ring_shows_over_the_canvas_and_never_in_it(self):
+        page = Page(640, 500)
+        try:
+            page.keys("Tab")
+            page.until(lambda: page.ring() is not None)
+            focused = next(t for t in page.targets() if t["focused"])
+            x, y, w, h = focused["box"]
+            self.assertEqual(page.ring(), [x - 5, y - 5, w + 10, h + 10])
+            page.keys("Tab")
+            page.until(lambda: page.ring() != [x - 5, y - 5, w + 10, h + 10])
+            focused = next(t for t in page.targets() if t["focused"])
+            x, y, w, h = focused["box"]
+            # The canvas holds the window surface alone: the driver's shot with the same focus.
+            shot = os.path.join(SHOTS, "sim-title-ring.bmp")
+            subprocess.run([os.path.join(GAME, "pipsquare-sim"), "--epoch", str(EPOCH)],
+                           input=f"key Tab\nkey Tab\nshot {shot}\nquit\n", text=True,
+                           cwd=GAME, check=True, capture_output=True)
+            _, height, expected = read_bmp(shot)
+            actual = page.canvas_rgb()
+            self.assertEqual([r for r in range(height) if actual[r] != expected[r]], [],
+                             "rows of the canvas that differ from the driver's shot")
+            # On the screen the ring is there, in its colour, around the box.
+            page.shot("ring")
+            _, screen = read_png(page.driver.get_screenshot_as_png())
+            top = page.js("return document.getElementById('window').getBoundingClientRect().y")
+            row = screen[int(top) + y - 4]
+            self.assertEqual(row[(x + w // 2) * 3:(x + w // 2) * 3 + 3], bytes([255, 210, 40]))
+            # A click hides it; the next key shows it where it was.
+            page.click(600, 20)
+            page.until(lambda: page.ring() is None)
+            page.keys("Right")
+            page.until(lambda: page.ring() == [x - 5, y - 5, w + 10, h + 10])
+        finally:
+            page.close()
+
+    def test_shortcuts_follow_their_items_enabling(self):
+        page = self.page
+        # At the title there is nothing to pause or undo.
+        page.keys("P", "Pause", "Ctrl+Z")
+        self.assertEqual(page.dump()["screenPhase"], 0)
+        self.assertEqual(page.driver.find_elements(By.CSS_SELECTOR, ".panel"), [])
+        self.assertFalse(page.menu_enabled(PAUSE))
+        state = page.start_game(1001)
+        page.click(state["giveUpX"] - 40, 5)  # the first click starts the clock
+        page.wait_for(lambda s: s["clockStarted"])
+        for key in ("P", "Pause"):
+            with self.subTest(key=key):
+                page.keys(key)
+                paused = page.dialog(PAUSED)
+                paused.find_element(By.CSS_SELECTOR, "button").send_keys(Keys.ENTER)
+                page.panel_gone(".panel")
+        # F1: How To Play of the game being played, shown beside its item.
+        page.keys("F1")
+        help_panel = page.until(lambda: page.driver.find_element(By.CSS_SELECTOR, ".panel"))
+        self.assertIn("Three Peaks", help_panel.find_element(By.CSS_SELECTOR, ".caption").text)
+        ActionChains(page.driver).send_keys(Keys.ESCAPE).perform()
+        page.panel_gone(".panel")
+        item = page.driver.find_element(By.CSS_SELECTOR, ".item[data-command='32773']")
+        self.assertTrue(page.menu_enabled(32773))
+        self.assertEqual(item.find_element(By.CSS_SELECTOR, ".keys").get_attribute("textContent"),
+                         "F1")
+        # Ctrl+Z in a game without Undo changes nothing.
+        before = page.dump()
+        page.keys("Ctrl+Z")
+        after = page.dump()
+        self.assertEqual([c["number"] for c in after["cards"]],
+                         [c["number"] for c in before["cards"]])
+
+    def test_enter_answers_no_where_yes_would_wipe_data(self):
+        page = self.page
+        page.menu(GAME_OPTIONS)
+        options = page.dialog(OPTIONS)
+        page.control(options, CLEAR_ALL).click()
+        box = page.until(lambda: page.driver.find_element(By.CSS_SELECTOR, ".messagebox"))
+        buttons = box.find_elements(By.CSS_SELECTOR, ".boxbuttons button")
+        self.assertEqual([b.text for b in buttons], ["Yes", "No"])
+        page.until(lambda: page.driver.switch_to.active_element == buttons[1])
+        page.shot("wipe-confirmation")
+        ActionChains(page.driver).send_keys(Keys.ENTER).perform()
+        page.panel_gone(".messagebox")
+        page.dump()
+        # No second question: the first was answered No, and the Options dialog stays.
+        self.assertEqual(page.driver.find_elements(By.CSS_SELECTOR, ".messagebox"), [])
+        self.assertTrue(page.dialog(OPTIONS).is_displayed())
 
 
 class StorageTest(unittest.TestCase):

@@ -1,5 +1,5 @@
 // The page's side of the web host: it queues the user's acts for the program's event loop,
-// draws the window surface on the canvas, builds the menu bar and the modal panels the program
+// draws the window surface on the canvas and the keyboard's focus ring over it, builds the menu bar and the modal panels the program
 // asks for, plays the sound cues and keeps the data folder on IndexedDB. The program calls it
 // as window.PipsquarePage (hosts/web/PageBridge.cpp); tests use window.pipsquare.
 'use strict';
@@ -9,7 +9,7 @@
   const Kind = {
     Resize: 1, MouseDown: 2, MenuOpen: 3, Command: 4, ControlClick: 5, ControlSelect: 6,
     ControlType: 7, ControlScroll: 8, DialogEnter: 9, DialogEscape: 10, BoxAnswer: 11,
-    ColourAnswer: 12, Dump: 13, Bench: 14,
+    ColourAnswer: 12, Dump: 13, Bench: 14, Key: 15, Targets: 16,
   };
   const IDOK = 1, IDYES = 6, IDNO = 7;
   const SB_LINELEFT = 0, SB_LINERIGHT = 1, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5,
@@ -18,6 +18,7 @@
   const menubar = document.getElementById('menubar');
   const canvas = document.getElementById('window');
   const status = document.getElementById('status');
+  const ring = document.getElementById('ring');
   const context = canvas.getContext('2d', { alpha: false });
 
   // --- The event queue the program's loop takes from ---
@@ -72,6 +73,23 @@
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
     menubar.style.width = cssWidth + 'px';
+  }
+
+  // The focus ring lies over the canvas, just outside the focused object's box; the window
+  // surface never holds it.
+  const RING_WIDTH = 3, RING_MARGIN = 2;
+
+  function showRing(x, y, w, h) {
+    if (w <= 0 || h <= 0) {
+      ring.hidden = true;
+      return;
+    }
+    const out = RING_MARGIN + RING_WIDTH;
+    ring.style.left = Math.floor(x) - out + 'px';
+    ring.style.top = Math.floor(y) - out + 'px';
+    ring.style.width = Math.ceil(w) + 2 * out + 'px';
+    ring.style.height = Math.ceil(h) + 2 * out + 'px';
+    ring.hidden = false;
   }
 
   function draw(pixels, x, y, w, h) {
@@ -144,7 +162,13 @@
         } else {
           row.className = 'item' + (item.enabled ? '' : ' disabled');
           row.dataset.command = item.id;
-          setText(row, item.text, true);
+          const label = document.createElement('span');
+          setText(label, item.text, true);
+          const keys = document.createElement('span');
+          keys.className = 'keys';
+          keys.textContent = item.shortcut || '';
+          row.appendChild(label);
+          row.appendChild(keys);
           row.addEventListener('mouseup', (e) => {
             e.stopPropagation();
             if (row.classList.contains('disabled')) return;
@@ -178,11 +202,13 @@
     post(Kind.MenuOpen, [index]);
   }
 
-  function showPopup(index, enabled) {
+  function showPopup(index, enabled, shortcuts) {
     if (index !== openPopup) return;
     const popup = popups[index];
     popup.items.forEach((row, i) => {
-      if (row.className !== 'sep') row.classList.toggle('disabled', !enabled[i]);
+      if (row.className === 'sep') return;
+      row.classList.toggle('disabled', !enabled[i]);
+      row.lastChild.textContent = shortcuts[i];
     });
     popup.list.classList.add('shown');
     shownPopup = index;
@@ -230,6 +256,12 @@
       if (index >= 0 || e.key === 'F10') {
         e.preventDefault();
         askPopup(Math.max(index, 0));
+        return;
+      }
+      const name = keyName(e);
+      if (name) {
+        e.preventDefault();
+        post(Kind.Key, [], 0, name);
       }
       return;
     }
@@ -252,6 +284,27 @@
     }
     e.preventDefault();
   });
+
+  // The keys of the playfield and the shortcuts, by the names the program gives them; F11 is
+  // left to the browser.
+  function keyName(e) {
+    const shift = e.shiftKey, ctrl = e.ctrlKey || e.metaKey;
+    if (e.altKey) return '';
+    if (ctrl) {
+      if (shift) return '';
+      const letter = e.key.toLowerCase();
+      return letter === 'z' ? 'Ctrl+Z' : letter === 'q' ? 'Ctrl+Q' : '';
+    }
+    const arrows = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
+    if (e.key === 'Tab') return shift ? 'BackTab' : 'Tab';
+    if (shift) return '';
+    if (arrows[e.key]) return arrows[e.key];
+    if (e.key === 'Enter') return 'Enter';
+    if (e.key === ' ') return 'Space';
+    if (e.key === 'p' || e.key === 'P') return 'P';
+    if (e.key === 'F1' || e.key === 'F2' || e.key === 'Pause') return e.key;
+    return '';
+  }
 
   // --- Modal panels: one overlay each, the innermost on top ---
 
@@ -490,7 +543,8 @@
     element.getContext('2d').putImageData(new ImageData(pixels.slice(), w, h), 0, 0);
   }
 
-  function addButtons(entry, buttons) {
+  function addButtons(entry, buttons, defaultIndex) {
+    const first = defaultIndex || 0;
     const row = document.createElement('div');
     row.className = 'boxbuttons';
     const made = buttons.map(([text, act]) => {
@@ -502,11 +556,12 @@
       return button;
     });
     entry.panel.appendChild(row);
-    setTimeout(() => made[0].focus(), 0);
+    made[first].classList.add('default');
+    setTimeout(() => made[first].focus(), 0);
     return made;
   }
 
-  function showMessageBox(token, caption, text, yesNo) {
+  function showMessageBox(token, caption, text, yesNo, noFirst) {
     const answer = (code) => () => post(Kind.BoxAnswer, [code], token);
     // A Yes/No box has no close box and no answer for Escape.
     const entry = openPanel(token, caption, yesNo ? null : answer(IDOK));
@@ -517,7 +572,8 @@
     entry.panel.appendChild(body);
     const buttons = yesNo ? [['&Yes', answer(IDYES)], ['&No', answer(IDNO)]]
                           : [['OK', answer(IDOK)]];
-    const made = addButtons(entry, buttons);
+    // Where Yes would wipe data, No is the default button: Enter answers No.
+    const made = addButtons(entry, buttons, noFirst ? 1 : 0);
     entry.panel.addEventListener('keydown', (e) => {
       if (e.key === 'Escape' && !yesNo) {
         e.preventDefault();
@@ -526,7 +582,7 @@
         post(Kind.BoxAnswer, [e.key === 'y' ? IDYES : IDNO], token);
       } else if (e.key === 'Enter' && !made.includes(document.activeElement)) {
         e.preventDefault();
-        post(Kind.BoxAnswer, [yesNo ? IDYES : IDOK], token);
+        post(Kind.BoxAnswer, [!yesNo ? IDOK : noFirst ? IDNO : IDYES], token);
       }
     });
   }
@@ -667,6 +723,7 @@
   function ended(code) {
     endedCode = code;
     closePopup();
+    showRing(0, 0, 0, 0);
     status.textContent = 'Pipsquare has ended. Reload the page to play again.';
   }
 
@@ -675,6 +732,7 @@
     availableScreenHeight: () => screen.availHeight - menubar.offsetHeight,
     setCanvas: setCanvas,
     draw: draw,
+    showRing: showRing,
     takeEvent: takeEvent,
     wait: wait,
     buildMenu: buildMenu,
@@ -696,6 +754,7 @@
   // What tests and measures may ask of the running program.
   window.pipsquare = {
     dump: () => ask(Kind.Dump, 'dump'),
+    targets: () => ask(Kind.Targets, 'targets'),
     bench: (repetitions) => ask(Kind.Bench, 'bench', [repetitions]),
     firstDrawMs: () => firstDrawMs,
     syncs: () => syncs,
