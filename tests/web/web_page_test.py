@@ -657,6 +657,10 @@ class KeysTest(unittest.TestCase):
         after = page.dump()
         self.assertEqual([c["number"] for c in after["cards"]],
                          [c["number"] for c in before["cards"]])
+        # Ctrl+Q ends the program as Exit does.
+        page.keys("Ctrl+Q")
+        self.assertEqual(page.until(lambda: page.js("return pipsquare.ended()") is not None and
+                                    [page.js("return pipsquare.ended()")]), [0])
 
     def test_enter_answers_no_where_yes_would_wipe_data(self):
         page = self.page
