@@ -47,10 +47,10 @@ CLEAR_ALL = 1059
 def player(name):
     """A replay player's module from tests/replays/tools (their strategies are reused)."""
     sys.path.insert(0, PLAYERS)
-    spec = importlib.util.spec_from_file_location(name.replace("-", "_"),
-                                                  os.path.join(PLAYERS, name + ".py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(name.replace("-", "_"),
+                                                   os.path.join(PLAYERS, name + ".py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
