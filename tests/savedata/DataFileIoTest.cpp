@@ -24,14 +24,6 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-Bytes FileOf(const SavedFields& fields) {
-    FDSerial record;
-    record.Fill(fields);
-    Archive out;
-    record.Exchange(out, nullptr);
-    return out.Bytes();
-}
-
 void Save(const fs::path& file, const SavedFields& fields) {
     FDSerial record;
     record.Fill(fields);

@@ -20,14 +20,6 @@ constexpr std::size_t kStatisticsAt = 17736;
 constexpr std::size_t kOptionsAt = 17952;
 constexpr std::size_t kInitialsAt = 17980;
 
-Bytes FileOf(const SavedFields& fields) {
-    FDSerial record;
-    record.Fill(fields);
-    Archive out;
-    record.Exchange(out, nullptr);
-    return out.Bytes();
-}
-
 int StatusOf(const Bytes& bytes, FDSerial& record) {
     Archive in(bytes);
     int status = -9;

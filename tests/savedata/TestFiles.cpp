@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Archive.h"
+#include "savedata/FDSerial.h"
 
 namespace fs = std::filesystem;
 
@@ -150,6 +151,14 @@ void WriteStatistics(Archive& out, const SavedFields& f, int game, bool withBest
 }
 
 }  // namespace
+
+Bytes FileOf(const SavedFields& fields) {
+    FDSerial record;
+    record.Fill(fields);
+    Archive out;
+    record.Exchange(out, nullptr);
+    return out.Bytes();
+}
 
 Bytes FileOfV10(const SavedFields& f) {
     Archive out;

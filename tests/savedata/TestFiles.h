@@ -33,6 +33,9 @@ void PutInt(Bytes& bytes, std::size_t offset, std::int32_t value);
 SavedFields DistinctFields();
 void ExpectSameFields(const SavedFields& actual, const SavedFields& expected);
 
+// The current file layout, as the program writes it, of the values.
+Bytes FileOf(const SavedFields& fields);
+
 // The file layouts of the earlier releases, written from the values' first games.
 Bytes FileOfV10(const SavedFields& fields);
 Bytes FileOfV12(const SavedFields& fields, int version);  // 1001 or 1002
