@@ -5,6 +5,7 @@
 
 #include "hosts/headless/Json.h"
 #include "platform/TextCodec.h"
+#include "savedata/SavedFieldList.h"
 #include "view/CFdWinView.h"
 #include "view/GameSection.h"
 
@@ -16,22 +17,50 @@ std::string HexColour(Rgb colour) {
     return text;
 }
 
-template <typename Table>
-void WriteTable(JsonWriter& json, const char* key, const Table& table) {
-    json.Key(key).BeginArray();
-    for (const auto& row : table) json.Array(row);
-    json.EndArray();
-}
+// Writes one group of the saved-field list: the options (colours last, as the dump always
+// had them), the statistics or the score tables (the data file's initials are Latin-1 bytes;
+// the dump is UTF-8).
+struct SavedFieldDump {
+    enum class Group { Options, Colours, Statistics, Tables } group;
+    JsonWriter& json;
 
-// The data file's initials are Latin-1 bytes; the dump is UTF-8.
-void WriteInitials(JsonWriter& json, const char* key, const ScoreTable<std::string>& table) {
-    json.Key(key).BeginArray();
-    for (const auto& row : table) {
-        json.BeginArray();
-        for (const std::string& entry : row) json.Value(Utf8FromLatin1(entry));
+    template <typename Pictures>
+    void Patterns(const char*, const Pictures&) {}
+    template <typename Scores, typename Names>
+    void Tables(TableKind, const char* scoresName, const Scores& scores, const char* namesName,
+                const Names& names) {
+        if (group != Group::Tables) return;
+        json.Key(scoresName).BeginArray();
+        for (const auto& row : scores) json.Array(row);
+        json.EndArray();
+        json.Key(namesName).BeginArray();
+        for (const auto& row : names) {
+            json.BeginArray();
+            for (const std::string& entry : row) json.Value(Utf8FromLatin1(entry));
+            json.EndArray();
+        }
         json.EndArray();
     }
-    json.EndArray();
+    template <typename Columns>
+    void Statistics(const Columns& columns) {
+        if (group != Group::Statistics) return;
+        for (const auto& column : columns) json.Key(column.name).Array(*column.values);
+    }
+    void Option(const char* name, int value) {
+        if (group == Group::Options) json.Key(name).Value(value);
+    }
+    void Option(const char* name, bool value) {
+        if (group == Group::Options) json.Key(name).Value(value);
+    }
+    void Option(const char* name, double value) {
+        if (group == Group::Colours) json.Key(name).Value(static_cast<int>(value));
+    }
+    void Initials(const char*, const std::string&) {}  // among the scalars
+};
+
+void WriteSavedGroup(JsonWriter& json, const CFdWinView& v, SavedFieldDump::Group group) {
+    SavedFieldDump dump{group, json};
+    VisitSavedFields(static_cast<const SavedFields&>(v), dump);
 }
 
 void WriteScalars(JsonWriter& json, const CFdWinView& v) {
@@ -131,33 +160,19 @@ void WriteCardObjects(JsonWriter& json, const CFdWinView& v) {
 
 void WriteSaved(JsonWriter& json, const CFdWinView& v) {
     json.Key("options").BeginObject();
-    json.Key("timeDifficulty").Value(v.timeDifficulty);
-    json.Key("bonusLevel").Value(v.bonusLevel);
-    json.Key("soundOn").Value(v.soundOn);
-    json.Key("timeLimitOn").Value(v.timeLimitOn);
-    json.Key("cardBack").Value(v.cardBack);
-    json.Key("bgRed").Value(static_cast<int>(v.bgRed));
-    json.Key("bgGreen").Value(static_cast<int>(v.bgGreen));
-    json.Key("bgBlue").Value(static_cast<int>(v.bgBlue));
+    WriteSavedGroup(json, v, SavedFieldDump::Group::Options);
+    WriteSavedGroup(json, v, SavedFieldDump::Group::Colours);
     json.EndObject();
 
     json.Key("stats").BeginObject();
-    json.Key("roundsPlayed").Array(v.roundsPlayed);
-    json.Key("roundsCompleted").Array(v.roundsCompleted);
-    json.Key("roundScoreTotal").Array(v.roundScoreTotal);
-    json.Key("lowestRoundScore").Array(v.lowestRoundScore);
-    json.Key("highestRoundScore").Array(v.highestRoundScore);
-    json.Key("bestRun").Array(v.bestRun);
+    WriteSavedGroup(json, v, SavedFieldDump::Group::Statistics);
     json.Key("sessionCompleted").Value(v.sessionCompleted);
     json.Key("sessionTotal").Value(v.sessionTotal);
     json.Key("sessionLowest").Value(v.sessionLowest);
     json.Key("sessionHighest").Value(v.sessionHighest);
     json.EndObject();
 
-    WriteTable(json, "arcadeScores", v.arcadeScores);
-    WriteInitials(json, "arcadeInitials", v.arcadeInitials);
-    WriteTable(json, "challengeScores", v.challengeScores);
-    WriteInitials(json, "challengeInitials", v.challengeInitials);
+    WriteSavedGroup(json, v, SavedFieldDump::Group::Tables);
 }
 
 // The working fields of the game sections.

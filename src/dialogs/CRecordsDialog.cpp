@@ -114,8 +114,6 @@ void CRecordsDialog::OnClear() {
     SavedFields cleared;
     const bool gamePage = page < gameCount;
     const int statistics = gamePage ? page : 0;  // a course page's statistics go nowhere
-    const auto& scores = gamePage ? cleared.arcadeScores : cleared.challengeScores;
-    const auto& initials = gamePage ? cleared.arcadeInitials : cleared.challengeInitials;
     const int index = gamePage ? page : page - gameCount;
     if (gamePage) {
         cleared.ClearArcadeTable(index);
@@ -125,8 +123,9 @@ void CRecordsDialog::OnClear() {
     const auto p = static_cast<std::size_t>(page);
     const auto i = static_cast<std::size_t>(index);
     const auto s = static_cast<std::size_t>(statistics);
-    pageScores[p] = scores[i];
-    pageInitials[p] = initials[i];
+    // The two kinds of table are sized by their own counts; their rows are alike.
+    pageScores[p] = gamePage ? cleared.arcadeScores[i] : cleared.challengeScores[i];
+    pageInitials[p] = gamePage ? cleared.arcadeInitials[i] : cleared.challengeInitials[i];
     pagePlayed[p] = cleared.roundsPlayed[s];
     pageCompleted[p] = cleared.roundsCompleted[s];
     pageTotal[p] = cleared.roundScoreTotal[s];

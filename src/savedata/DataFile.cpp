@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kMemoryDeck = 8;  // the game index that the old formats lack
-
 struct Pixel {
     int row;
     int column;
@@ -15,9 +13,19 @@ struct Pixel {
 constexpr Pixel kSevenSet[] = {{2, 4}, {3, 4}, {4, 3}, {4, 4}, {5, 3}, {5, 4}, {6, 3}, {6, 4}};
 constexpr Pixel kSevenClear[] = {{2, 6}, {3, 6}, {4, 5}, {4, 6}, {5, 5}, {5, 6}, {6, 5}, {6, 6}};
 
-void DefaultMemoryDeck(SavedFields& into) {
-    SavedFields::DefaultTable(into.arcadeScores, into.arcadeInitials, kMemoryDeck);
-    into.DefaultStatistics(kMemoryDeck);
+// The games an old format lacks (Memory Deck and any added since): default table and
+// statistics, best run included.
+void DefaultNewGames(SavedFields& into) {
+    for (int g = FDSerial::kOldGameCount; g < kGameCount; ++g) {
+        SavedFields::DefaultTable(into.arcadeScores, into.arcadeInitials, g);
+        into.DefaultStatistics(g);
+    }
+}
+
+void DefaultCoursesFrom(SavedFields& into, int firstCourse) {
+    for (int c = firstCourse; c < kCourseCount; ++c) {
+        SavedFields::DefaultTable(into.challengeScores, into.challengeInitials, c);
+    }
 }
 
 }  // namespace
@@ -42,19 +50,15 @@ StartupLoad LoadSavedData(SavedFields& into, const std::filesystem::path& file) 
             result.text = kUpgradedV10Text;
             result.caption = kUpgradeCaption;
             for (int g = 1; g < kGameCount; ++g) into.bestRun[g] = 5;
-            for (int c = 0; c < kCourseCount; ++c) {
-                SavedFields::DefaultTable(into.challengeScores, into.challengeInitials, c);
-            }
-            DefaultMemoryDeck(into);
+            DefaultCoursesFrom(into, 0);
+            DefaultNewGames(into);
             break;
         case StatusFromV12:
             record.CopyTo(into);
             result.text = kUpgradedV12Text;
             result.caption = kUpgradeCaption;
-            DefaultMemoryDeck(into);
-            for (int c = 6; c < kCourseCount; ++c) {
-                SavedFields::DefaultTable(into.challengeScores, into.challengeInitials, c);
-            }
+            DefaultNewGames(into);
+            DefaultCoursesFrom(into, FDSerial::kOldCourseCount);
             break;
         case StatusTooNew:
             result.text = kTooNewText;

@@ -1,113 +1,116 @@
 // The record's field order in the three file formats, and its file save and load.
 #include "savedata/FDSerial.h"
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Archive.h"
 #include "savedata/DataFileIo.h"
+#include "savedata/SavedFieldList.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kOldGameCount = 8;    // games in the files of releases 1.0 to 1.3
-constexpr int kOldCourseCount = 6;  // courses in the files of releases 1.2 and 1.3
+// Writes the field list in order.
+struct FieldWriter {
+    Archive& archive;
 
-// Visits every pattern pixel in file order: suits, ranks, letters, digits.
-template <typename Record, typename Visit>
-void ForEachPixel(Record& record, Visit visit) {
-    for (auto& picture : record.suitPictures)
-        for (auto& pixel : picture) visit(pixel);
-    for (auto& picture : record.rankPictures)
-        for (auto& pixel : picture) visit(pixel);
-    for (auto& glyph : record.letterFont)
-        for (auto& pixel : glyph) visit(pixel);
-    for (auto& glyph : record.digitFont)
-        for (auto& pixel : glyph) visit(pixel);
-}
-
-void StoreTables(Archive& archive, const ScoreTable<int>& scores,
-                 const ScoreTable<std::string>& names, int count) {
-    for (int i = 0; i < count; ++i) {
-        for (int e = 0; e < kTableEntries; ++e) {
-            archive.WriteInt(scores[i][e]);
-            archive.WriteString(names[i][e]);
+    template <typename Tables>
+    void Patterns(const char*, const Tables& tables) {
+        for (const auto& picture : tables)
+            for (const auto pixel : picture) archive.WriteBool(pixel != 0);
+    }
+    template <typename Scores, typename Names>
+    void Tables(TableKind, const char*, const Scores& scores, const char*, const Names& names) {
+        for (std::size_t i = 0; i < scores.size(); ++i) {
+            for (int e = 0; e < kTableEntries; ++e) {
+                archive.WriteInt(scores[i][e]);
+                archive.WriteString(names[i][e]);
+            }
         }
     }
-}
+    template <typename Columns>
+    void Statistics(const Columns& columns) {
+        for (int g = 0; g < kGameCount; ++g)
+            for (const auto& column : columns) archive.WriteInt((*column.values)[g]);
+    }
+    void Option(const char*, int value) { archive.WriteInt(value); }
+    void Option(const char*, bool value) { archive.WriteBool(value); }
+    void Option(const char*, double value) { archive.WriteInt(static_cast<int>(value)); }
+    void Initials(const char*, const std::string& text) { archive.WriteString(text); }
+};
 
-void LoadTables(Archive& archive, ScoreTable<int>& scores, ScoreTable<std::string>& names,
-                int count) {
-    for (int i = 0; i < count; ++i) {
-        for (int e = 0; e < kTableEntries; ++e) {
-            scores[i][e] = archive.ReadInt();
-            names[i][e] = archive.ReadString();
+// Reads the field list in order, for the first games and courses only, and nothing after the
+// field named last (the older formats end early).
+struct FieldReader {
+    Archive& archive;
+    int games = kGameCount;
+    int courses = kCourseCount;
+    const char* last = "cardBack";
+    bool done = false;
+
+    void Finish(const char* name) { done = done || std::strcmp(name, last) == 0; }
+
+    template <typename Tables>
+    void Patterns(const char*, Tables& tables) {
+        for (auto& picture : tables)
+            for (auto& pixel : picture) pixel = archive.ReadBool() ? 1 : 0;
+    }
+    template <typename Scores, typename Names>
+    void Tables(TableKind kind, const char*, Scores& scores, const char*, Names& names) {
+        const int count = kind == TableKind::Games ? games : courses;
+        for (int i = 0; i < count; ++i) {
+            for (int e = 0; e < kTableEntries; ++e) {
+                scores[i][e] = archive.ReadInt();
+                names[i][e] = archive.ReadString();
+            }
         }
     }
-}
+    template <typename Columns>
+    void Statistics(const Columns& columns) {
+        for (int g = 0; g < games; ++g)
+            for (const auto& column : columns) (*column.values)[g] = archive.ReadInt();
+    }
+    template <typename Value>
+    void Option(const char* name, Value& value) {
+        if (done) return;
+        if constexpr (std::is_same_v<Value, bool>) {
+            value = archive.ReadBool();
+        } else {
+            value = archive.ReadInt();
+        }
+        Finish(name);
+    }
+    void Initials(const char* name, std::string& text) {
+        if (done) return;
+        text = archive.ReadString();
+        Finish(name);
+    }
+};
 
 }  // namespace
 
 FDSerial::FDSerial() = default;
 
 void FDSerial::Fill(const SavedFields& from) {
-    suitPictures = from.suitPictures;
-    rankPictures = from.rankPictures;
-    letterFont = from.letterFont;
-    digitFont = from.digitFont;
-    timeDifficulty = from.timeDifficulty;
-    bonusLevel = from.bonusLevel;
-    soundOn = from.soundOn;
-    arcadeScores = from.arcadeScores;
-    arcadeInitials = from.arcadeInitials;
-    challengeScores = from.challengeScores;
-    challengeInitials = from.challengeInitials;
-    roundsPlayed = from.roundsPlayed;
-    roundsCompleted = from.roundsCompleted;
-    roundScoreTotal = from.roundScoreTotal;
-    lowestRoundScore = from.lowestRoundScore;
-    highestRoundScore = from.highestRoundScore;
-    bestRun = from.bestRun;
-    bgRed = static_cast<int>(from.bgRed);
-    bgGreen = static_cast<int>(from.bgGreen);
-    bgBlue = static_cast<int>(from.bgBlue);
-    timeLimitOn = from.timeLimitOn;
-    initials = from.initials;
-    cardBack = from.cardBack;
+    static_cast<SavedFields&>(*this) = from;
+    for (double* colour : {&bgRed, &bgGreen, &bgBlue}) *colour = std::trunc(*colour);
 }
 
 void FDSerial::CopyTo(SavedFields& into) const {
-    into.suitPictures = suitPictures;
-    into.rankPictures = rankPictures;
-    into.letterFont = letterFont;
-    into.digitFont = digitFont;
-    into.timeDifficulty = timeDifficulty;
-    into.bonusLevel = bonusLevel;
-    into.soundOn = soundOn;
-    into.arcadeScores = arcadeScores;
-    into.arcadeInitials = arcadeInitials;
-    into.challengeScores = challengeScores;
-    into.challengeInitials = challengeInitials;
-    into.roundsPlayed = roundsPlayed;
-    into.roundsCompleted = roundsCompleted;
-    into.roundScoreTotal = roundScoreTotal;
-    into.lowestRoundScore = lowestRoundScore;
-    into.highestRoundScore = highestRoundScore;
-    into.bestRun = bestRun;
-    into.bgRed = bgRed;
-    into.bgGreen = bgGreen;
-    into.bgBlue = bgBlue;
-    into.timeLimitOn = timeLimitOn;
-    into.initials = initials;
-    into.cardBack = cardBack;
+    into = *this;
 }
 
 void FDSerial::Exchange(Archive& archive, int* status) {
     int result = StatusCurrent;
     if (archive.IsStoring()) {
-        Store(archive);
+        archive.WriteInt(kFormatVersion);
+        FieldWriter writer{archive};
+        VisitSavedFields(*this, writer);
     } else {
         const int version = archive.ReadInt();
         if (archive.Failed()) {
@@ -129,96 +132,19 @@ void FDSerial::Exchange(Archive& archive, int* status) {
     if (status != nullptr) *status = result;
 }
 
-void FDSerial::StorePatterns(Archive& archive) const {
-    ForEachPixel(*this, [&](std::uint8_t pixel) { archive.WriteBool(pixel != 0); });
-}
-
-void FDSerial::LoadPatterns(Archive& archive, int firstPixels) {
-    int skipped = 0;
-    ForEachPixel(*this, [&](std::uint8_t& pixel) {
-        if (skipped < firstPixels) {
-            ++skipped;
-            pixel = 0;
-        } else {
-            pixel = archive.ReadBool() ? 1 : 0;
-        }
-    });
-}
-
-void FDSerial::LoadStatistics(Archive& archive, int games, bool withBestRuns) {
-    for (int g = 0; g < games; ++g) {
-        roundsPlayed[g] = archive.ReadInt();
-        roundsCompleted[g] = archive.ReadInt();
-        roundScoreTotal[g] = archive.ReadInt();
-        lowestRoundScore[g] = archive.ReadInt();
-        highestRoundScore[g] = archive.ReadInt();
-        if (withBestRuns) bestRun[g] = archive.ReadInt();
-    }
-}
-
-void FDSerial::LoadLevelsAndSound(Archive& archive) {
-    timeDifficulty = archive.ReadInt();
-    bonusLevel = archive.ReadInt();
-    soundOn = archive.ReadBool();
-}
-
-void FDSerial::LoadBackgroundAndLimit(Archive& archive) {
-    bgRed = archive.ReadInt();
-    bgGreen = archive.ReadInt();
-    bgBlue = archive.ReadInt();
-    timeLimitOn = archive.ReadBool();
-}
-
-void FDSerial::Store(Archive& archive) const {
-    archive.WriteInt(kFormatVersion);
-    StorePatterns(archive);
-    StoreTables(archive, arcadeScores, arcadeInitials, kGameCount);
-    StoreTables(archive, challengeScores, challengeInitials, kCourseCount);
-    for (int g = 0; g < kGameCount; ++g) {
-        archive.WriteInt(roundsPlayed[g]);
-        archive.WriteInt(roundsCompleted[g]);
-        archive.WriteInt(roundScoreTotal[g]);
-        archive.WriteInt(lowestRoundScore[g]);
-        archive.WriteInt(highestRoundScore[g]);
-        archive.WriteInt(bestRun[g]);
-    }
-    archive.WriteInt(timeDifficulty);
-    archive.WriteInt(bonusLevel);
-    archive.WriteBool(soundOn);
-    archive.WriteInt(bgRed);
-    archive.WriteInt(bgGreen);
-    archive.WriteInt(bgBlue);
-    archive.WriteBool(timeLimitOn);
-    archive.WriteString(initials);
-    archive.WriteInt(cardBack);
-}
-
 int FDSerial::LoadCurrent(Archive& archive) {
-    LoadPatterns(archive, 0);
-    LoadTables(archive, arcadeScores, arcadeInitials, kGameCount);
-    LoadTables(archive, challengeScores, challengeInitials, kCourseCount);
-    LoadStatistics(archive, kGameCount, true);
-    LoadLevelsAndSound(archive);
-    LoadBackgroundAndLimit(archive);
-    initials = archive.ReadString();
-    cardBack = archive.ReadInt();
+    FieldReader reader{archive};
+    VisitSavedFields(*this, reader);
     return StatusCurrent;
 }
 
-// Eight games, six courses, no card back; initials from version 1002 on. The fields the
-// format lacks are left for start-up to fill.
+// The current order for eight games and six courses, ending after the options (1001) or the
+// initials (1002): no card back. The fields the format lacks are left for start-up to fill.
 int FDSerial::LoadV12(Archive& archive, bool withInitials) {
-    LoadPatterns(archive, 0);
-    LoadTables(archive, arcadeScores, arcadeInitials, kOldGameCount);
-    LoadTables(archive, challengeScores, challengeInitials, kOldCourseCount);
-    LoadStatistics(archive, kOldGameCount, true);
-    LoadLevelsAndSound(archive);
-    LoadBackgroundAndLimit(archive);
-    if (withInitials) {
-        initials = archive.ReadString();
-    } else {
-        initials.clear();
-    }
+    FieldReader reader{archive, FDSerial::kOldGameCount, FDSerial::kOldCourseCount,
+                       withInitials ? "initials" : "timeLimitOn"};
+    VisitSavedFields(*this, reader);
+    if (!withInitials) initials.clear();
     cardBack = 0;
     return StatusFromV12;
 }
@@ -226,29 +152,60 @@ int FDSerial::LoadV12(Archive& archive, bool withInitials) {
 // No version: the value 0 already read was the first pixel. Eight games with five
 // statistics each, only the first game's best run, no Challenge tables.
 int FDSerial::LoadV10(Archive& archive) {
-    LoadPatterns(archive, 1);
-    LoadTables(archive, arcadeScores, arcadeInitials, kOldGameCount);
-    LoadStatistics(archive, kOldGameCount, false);
-    LoadLevelsAndSound(archive);
-    bestRun[0] = archive.ReadInt();
-    LoadBackgroundAndLimit(archive);
+    FieldReader reader{archive, FDSerial::kOldGameCount};
+    // The first pixel, read as the version, is clear; the rest follow as in the list.
+    suitPictures[0][0] = 0;
+    for (std::size_t p = 1; p < suitPictures[0].size(); ++p) {
+        suitPictures[0][p] = archive.ReadBool() ? 1 : 0;
+    }
+    for (std::size_t s = 1; s < suitPictures.size(); ++s) {
+        for (auto& pixel : suitPictures[s]) pixel = archive.ReadBool() ? 1 : 0;
+    }
+    reader.Patterns("rankPictures", rankPictures);
+    reader.Patterns("letterFont", letterFont);
+    reader.Patterns("digitFont", digitFont);
+    reader.Tables(TableKind::Games, "arcadeScores", arcadeScores, "arcadeInitials", arcadeInitials);
+    for (int g = 0; g < FDSerial::kOldGameCount; ++g) {
+        roundsPlayed[g] = archive.ReadInt();
+        roundsCompleted[g] = archive.ReadInt();
+        roundScoreTotal[g] = archive.ReadInt();
+        lowestRoundScore[g] = archive.ReadInt();
+        highestRoundScore[g] = archive.ReadInt();
+    }
+    reader.Option("timeDifficulty", timeDifficulty);
+    reader.Option("bonusLevel", bonusLevel);
+    reader.Option("soundOn", soundOn);
+    reader.Option("bestRun", bestRun[0]);
+    reader.Option("bgRed", bgRed);
+    reader.Option("bgGreen", bgGreen);
+    reader.Option("bgBlue", bgBlue);
+    reader.Option("timeLimitOn", timeLimitOn);
     initials.clear();
     cardBack = 0;
     return StatusFromV10;
 }
 
-void FDSerial::Save(const fs::path& file) {
+std::vector<std::uint8_t> FDSerial::Bytes() const {
     Archive archive;
-    int status = 0;
-    Exchange(archive, &status);
-    WriteDataFileBytes(file, archive.Bytes());
+    archive.WriteInt(kFormatVersion);
+    FieldWriter writer{archive};
+    VisitSavedFields(*this, writer);
+    return archive.Bytes();
+}
+
+void FDSerial::Save(const fs::path& file) {
+    WriteDataFileBytes(file, Bytes());
 }
 
 int FDSerial::Load(const fs::path& file) {
     DataFileBytes read = ReadDataFileBytes(file, LargestFileSize());
     if (read.kind == DataFileBytes::NotOpened) return StatusNotRead;
     if (read.kind == DataFileBytes::NotARegularFile) return StatusCorrupt;
-    Archive archive(std::move(read.bytes));
+    return LoadBytes(std::move(read.bytes));
+}
+
+int FDSerial::LoadBytes(std::vector<std::uint8_t> bytes) {
+    Archive archive(std::move(bytes));
     int status = StatusCorrupt;
     Exchange(archive, &status);
     return status;
@@ -260,13 +217,10 @@ std::size_t FDSerial::LargestFileSize() {
     static const std::size_t largest = [] {
         FDSerial record;
         const std::string three(kInitialsLength, 'W');
-        for (auto* names : {&record.arcadeInitials, &record.challengeInitials}) {
-            for (auto& table : *names) table.fill(three);
-        }
+        for (auto& table : record.arcadeInitials) table.fill(three);
+        for (auto& table : record.challengeInitials) table.fill(three);
         record.initials = three;
-        Archive archive;
-        record.Exchange(archive, nullptr);
-        return archive.Bytes().size();
+        return record.Bytes().size();
     }();
     return largest;
 }

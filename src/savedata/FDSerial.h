@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "savedata/SavedFields.h"
 
@@ -19,12 +20,15 @@ enum LoadStatus : int {
     StatusFromV12 = 4,  // releases 1.2/1.3 (version 1001 or 1002)
 };
 
-class FDSerial {
+// The record is the saved fields themselves, with the file formats' reading and writing.
+class FDSerial : public SavedFields {
 public:
     static constexpr int kFormatVersion = 1003;
+    static constexpr int kOldGameCount = 8;    // games in the files of releases 1.0 to 1.3
+    static constexpr int kOldCourseCount = 6;  // courses in the files of releases 1.2 and 1.3
 
-    // Strings start empty and every other field at zero until Fill or a load. Defined out of
-    // line: clang 14 crashes evaluating this record's default construction in C++20.
+    // Every field at its default until Fill or a load. Defined out of line: clang 14 crashes
+    // evaluating this record's default construction in C++20.
     FDSerial();
 
     // Copies every field from the view's values; colours are truncated to whole numbers.
@@ -43,44 +47,15 @@ public:
     // is not read; anything but a regular file is corrupt, and so is a file whose fields run
     // past the largest size a data file can have.
     int Load(const std::filesystem::path& file = "FDWin.dat");
+    // Reads the record from bytes already read and answers the load status.
+    int LoadBytes(std::vector<std::uint8_t> bytes);
+    // The record in the current format.
+    std::vector<std::uint8_t> Bytes() const;
     static std::size_t LargestFileSize();
 
-    std::array<Pattern7, 4> suitPictures{};
-    std::array<Pattern7, 13> rankPictures{};
-    std::array<Pattern8, 35> letterFont{};
-    std::array<Pattern8, 10> digitFont{};
-    int timeDifficulty = 0;
-    int bonusLevel = 0;
-    bool soundOn = false;
-    ScoreTable<int> arcadeScores{};
-    ScoreTable<std::string> arcadeInitials{};
-    ScoreTable<int> challengeScores{};
-    ScoreTable<std::string> challengeInitials{};
-    PerGame<int> roundsPlayed{};
-    PerGame<int> roundsCompleted{};
-    PerGame<int> roundScoreTotal{};
-    PerGame<int> lowestRoundScore{};
-    PerGame<int> highestRoundScore{};
-    PerGame<int> bestRun{};
-    int bgRed = 0;
-    int bgGreen = 0;
-    int bgBlue = 0;
-    bool timeLimitOn = false;
-    std::string initials;
-    int cardBack = 0;
-
 private:
-    void Store(Archive& archive) const;
     // The formats after their first value; each answers its load status.
     int LoadCurrent(Archive& archive);
     int LoadV12(Archive& archive, bool withInitials);
     int LoadV10(Archive& archive);
-    // The field groups the formats share.
-    void LoadStatistics(Archive& archive, int games, bool withBestRuns);
-    void LoadLevelsAndSound(Archive& archive);
-    void LoadBackgroundAndLimit(Archive& archive);
-
-    void StorePatterns(Archive& archive) const;
-    // Reads the pattern tables; firstPixels of them have been read already (0 or 1).
-    void LoadPatterns(Archive& archive, int firstPixels);
 };

@@ -5,19 +5,9 @@
 #include <cmath>
 
 namespace {
-constexpr int kBestScore = 50000;  // default entry e scores 50000 - 1000 e
-constexpr int kScoreStep = 1000;
 constexpr int kNoLowestScore = 99999;
 constexpr int kDefaultBestRun = 5;
-constexpr const char* kDefaultTableInitials = "KTR";
 }  // namespace
-
-void SavedFields::DefaultTable(ScoreTable<int>& scores, ScoreTable<std::string>& names, int index) {
-    for (int e = 0; e < kTableEntries; ++e) {
-        scores[index][e] = kBestScore - e * kScoreStep;
-        names[index][e] = kDefaultTableInitials;
-    }
-}
 
 void SavedFields::DefaultStatistics(int gameIndex) {
     roundsPlayed[gameIndex] = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,13 +13,24 @@ constexpr int kCourseCount = 9;     // per-course arrays, indexed by courseId - 
 constexpr int kTableEntries = 20;   // entries of one score table, best first
 constexpr int kInitialsLength = 3;  // characters of the initials, one byte each in the file
 
+// A default score table: entry e scores 50000 - 1000 e, every initials "KTR".
+inline constexpr int kDefaultBestScore = 50000;
+inline constexpr int kDefaultScoreStep = 1000;
+inline constexpr char kDefaultTableInitials[] = "KTR";
+
 using Pattern7 = std::array<std::uint8_t, 7 * 7>;  // byte 7r + c, non-zero = set
 using Pattern8 = std::array<std::uint8_t, 8 * 8>;  // byte 8r + c
 
 template <typename T>
 using PerGame = std::array<T, kGameCount>;
+// The score tables of one kind, best first: one table per game (Arcade) or per course
+// (Challenge), each kind sized by its own count.
+template <typename T, std::size_t Count>
+using ScoreTables = std::array<std::array<T, kTableEntries>, Count>;
 template <typename T>
-using ScoreTable = std::array<std::array<T, kTableEntries>, kGameCount>;
+using GameScoreTables = ScoreTables<T, kGameCount>;
+template <typename T>
+using CourseScoreTables = ScoreTables<T, kCourseCount>;
 
 struct SavedFields {
     // Pixel patterns (no defaults: they come only from the data file).
@@ -37,10 +49,10 @@ struct SavedFields {
     double bgRed = 0, bgGreen = 0, bgBlue = 0;
 
     // Score tables by game index (Arcade) or course index (Challenge).
-    ScoreTable<int> arcadeScores{};
-    ScoreTable<std::string> arcadeInitials{};
-    ScoreTable<int> challengeScores{};
-    ScoreTable<std::string> challengeInitials{};
+    GameScoreTables<int> arcadeScores{};
+    GameScoreTables<std::string> arcadeInitials{};
+    CourseScoreTables<int> challengeScores{};
+    CourseScoreTables<std::string> challengeInitials{};
 
     // Statistics by game index.
     PerGame<int> roundsPlayed{};
@@ -69,6 +81,13 @@ struct SavedFields {
     void ClearChallengeTable(int courseIndex);
 
     // Single groups of defaults, used by the upgrades of old data files.
-    static void DefaultTable(ScoreTable<int>& scores, ScoreTable<std::string>& names, int index);
+    template <std::size_t Count>
+    static void DefaultTable(ScoreTables<int, Count>& scores,
+                             ScoreTables<std::string, Count>& names, int index) {
+        for (int e = 0; e < kTableEntries; ++e) {
+            scores[index][e] = kDefaultBestScore - e * kDefaultScoreStep;
+            names[index][e] = kDefaultTableInitials;
+        }
+    }
     void DefaultStatistics(int gameIndex);  // includes bestRun 5
 };

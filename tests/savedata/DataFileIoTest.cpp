@@ -179,12 +179,11 @@ TEST(DataFileIo, OnlyARegularFileIsRead) {
 }
 
 TEST(DataFileIo, ALoadReadsNoMoreThanTheLargestFile) {
-    EXPECT_EQ(FDSerial::LargestFileSize(), 17988u);
+    EXPECT_EQ(FDSerial::LargestFileSize(), layout::kFileSize);
     TempDir dir;
     // Initials whose length claims more than a data file can hold, with the bytes there.
     Bytes bytes = FileOf(DistinctFields());
-    const std::size_t initialsAt = 17980;
-    bytes.resize(initialsAt);
+    bytes.resize(layout::kInitialsAt);
     const std::uint32_t length = 100000;
     for (std::uint8_t b : {std::uint8_t{0xFF}, std::uint8_t{0xFF}, std::uint8_t{0xFF}}) {
         bytes.push_back(b);

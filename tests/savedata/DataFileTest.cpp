@@ -31,21 +31,33 @@ StartupLoad LoadBytes(const Bytes& bytes, SavedFields& into) {
     return load;
 }
 
-void ExpectDefaultTable(const ScoreTable<int>& scores, const ScoreTable<std::string>& names,
-                        int index) {
-    SavedFields defaults;
-    EXPECT_EQ(scores[index], defaults.arcadeScores[index]) << index;
-    EXPECT_EQ(names[index], defaults.arcadeInitials[index]) << index;
-}
-
-void ExpectMemoryDeckDefaults(const SavedFields& f) {
-    ExpectDefaultTable(f.arcadeScores, f.arcadeInitials, 8);
-    EXPECT_EQ(f.roundsPlayed[8], 0);
-    EXPECT_EQ(f.roundsCompleted[8], 0);
-    EXPECT_EQ(f.roundScoreTotal[8], 0);
-    EXPECT_EQ(f.highestRoundScore[8], 0);
-    EXPECT_EQ(f.lowestRoundScore[8], 99999);
-    EXPECT_EQ(f.bestRun[8], 5);
+// After an upgrade every game and course holds either what the old file had or, where the
+// old format lacks it, the defaults: checked for each one.
+void ExpectUpgradedGamesAndCourses(const SavedFields& into, const SavedFields& old, int oldCourses,
+                                   bool oldBestRuns) {
+    for (int g = 0; g < kGameCount; ++g) {
+        if (g >= FDSerial::kOldGameCount) {
+            ExpectDefaultTable(into.arcadeScores, into.arcadeInitials, g);
+            ExpectDefaultStatistics(into, g);
+            continue;
+        }
+        EXPECT_EQ(into.arcadeScores[g], old.arcadeScores[g]) << g;
+        EXPECT_EQ(into.arcadeInitials[g], old.arcadeInitials[g]) << g;
+        EXPECT_EQ(into.roundsPlayed[g], old.roundsPlayed[g]) << g;
+        EXPECT_EQ(into.roundsCompleted[g], old.roundsCompleted[g]) << g;
+        EXPECT_EQ(into.roundScoreTotal[g], old.roundScoreTotal[g]) << g;
+        EXPECT_EQ(into.lowestRoundScore[g], old.lowestRoundScore[g]) << g;
+        EXPECT_EQ(into.highestRoundScore[g], old.highestRoundScore[g]) << g;
+        EXPECT_EQ(into.bestRun[g], oldBestRuns || g == 0 ? old.bestRun[g] : 5) << g;
+    }
+    for (int c = 0; c < kCourseCount; ++c) {
+        if (c >= oldCourses) {
+            ExpectDefaultTable(into.challengeScores, into.challengeInitials, c);
+        } else {
+            EXPECT_EQ(into.challengeScores[c], old.challengeScores[c]) << c;
+            EXPECT_EQ(into.challengeInitials[c], old.challengeInitials[c]) << c;
+        }
+    }
 }
 
 TEST(DataFile, OpensOnlyAReadableFile) {
@@ -114,16 +126,7 @@ TEST(DataFile, EarliestFileIsUpgradedWithDefaultsForWhatItLacks) {
     SavedFields into;
     LoadBytes(FileOfV10(old), into);
 
-    EXPECT_EQ(into.bestRun[0], old.bestRun[0]);
-    for (int g = 1; g < kGameCount; ++g) EXPECT_EQ(into.bestRun[g], 5) << g;
-    for (int c = 0; c < kCourseCount; ++c) {
-        ExpectDefaultTable(into.challengeScores, into.challengeInitials, c);
-    }
-    ExpectMemoryDeckDefaults(into);
-    for (int g = 0; g < 8; ++g) {
-        EXPECT_EQ(into.arcadeScores[g], old.arcadeScores[g]);
-        EXPECT_EQ(into.roundScoreTotal[g], old.roundScoreTotal[g]);
-    }
+    ExpectUpgradedGamesAndCourses(into, old, 0, false);
     EXPECT_EQ(into.letterFont, old.letterFont);
     EXPECT_EQ(into.timeDifficulty, old.timeDifficulty);
     EXPECT_EQ(into.bgGreen, old.bgGreen);
@@ -137,12 +140,7 @@ TEST(DataFile, ReleaseOneTwoFilesAreUpgradedForMemoryDeckAndTheLastThreeCourses)
         SavedFields into;
         LoadBytes(FileOfV12(old, version), into);
 
-        ExpectMemoryDeckDefaults(into);
-        for (int c = 6; c < kCourseCount; ++c) {
-            ExpectDefaultTable(into.challengeScores, into.challengeInitials, c);
-        }
-        for (int c = 0; c < 6; ++c) EXPECT_EQ(into.challengeInitials[c], old.challengeInitials[c]);
-        for (int g = 0; g < 8; ++g) EXPECT_EQ(into.bestRun[g], old.bestRun[g]);
+        ExpectUpgradedGamesAndCourses(into, old, FDSerial::kOldCourseCount, true);
         EXPECT_EQ(into.initials, version == 1002 ? old.initials : "") << version;
         EXPECT_EQ(into.cardBack, 0);
         EXPECT_EQ(into.soundOn, old.soundOn);

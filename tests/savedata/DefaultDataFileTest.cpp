@@ -20,9 +20,9 @@ Bytes FreshDefaultFile() {
     return ReadBytes(dir.File());
 }
 
-TEST(DefaultDataFile, HoldsTheDefaultsAndIs17988Bytes) {
+TEST(DefaultDataFile, HoldsTheDefaultsAtTheLargestFileSize) {
     const Bytes bytes = FreshDefaultFile();
-    EXPECT_EQ(bytes.size(), 17988u);
+    EXPECT_EQ(bytes.size(), layout::kFileSize);
 
     TempDir dir;
     WriteBytes(dir.File(), bytes);

@@ -14,11 +14,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kFileSize = 17988;
-constexpr std::size_t kArcadeAt = 14856;
-constexpr std::size_t kStatisticsAt = 17736;
-constexpr std::size_t kOptionsAt = 17952;
-constexpr std::size_t kInitialsAt = 17980;
+using layout::kArcadeAt;
+using layout::kChallengeAt;
+using layout::kEntryBytes;
+using layout::kFileSize;
+using layout::kInitialsAt;
+using layout::kOptionsAt;
+using layout::kStatisticsAt;
+constexpr std::size_t kLastGame = kGameCount - 1;
+constexpr std::size_t kLastCourse = kCourseCount - 1;
+constexpr std::size_t kLastEntry = kTableEntries - 1;
 
 int StatusOf(const Bytes& bytes, FDSerial& record) {
     Archive in(bytes);
@@ -51,6 +56,16 @@ TEST(FDSerial, SavedFileReadsBackTheSameValuesAndTheSameBytes) {
     EXPECT_EQ(ReadBytes(dir.File()).size(), kFileSize);
 }
 
+// The format as players' files have it: the same values always give the same bytes.
+TEST(FDSerial, TheValuesGiveTheGoldenFileByteForByte) {
+    const Bytes golden = GoldenFile();
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(FileOf(DistinctFields()), golden);
+    FDSerial record;
+    ASSERT_EQ(StatusOf(golden, record), StatusCurrent);
+    ExpectSameFields(Loaded(record), DistinctFields());
+}
+
 TEST(FDSerial, CurrentLayoutPutsEveryFieldAtItsOffset) {
     const SavedFields f = DistinctFields();
     const Bytes bytes = FileOf(f);
@@ -67,11 +82,14 @@ TEST(FDSerial, CurrentLayoutPutsEveryFieldAtItsOffset) {
         {3336 + 4 * 64, f.letterFont[1][0]},
         {12296 + 4 * 65, f.digitFont[1][1]},
         {kArcadeAt, f.arcadeScores[0][0]},
-        {kArcadeAt + 8 * 21, f.arcadeScores[1][1]},
-        {16296 + 8 * 179, f.challengeScores[8][19]},
+        {kArcadeAt + kEntryBytes * (kTableEntries + 1), f.arcadeScores[1][1]},
+        {kChallengeAt, f.challengeScores[0][0]},
+        {kChallengeAt - kEntryBytes, f.arcadeScores[kLastGame][kLastEntry]},
+        {kChallengeAt + kEntryBytes * (kCourseCount * kTableEntries - 1),
+         f.challengeScores[kLastCourse][kLastEntry]},
         {kStatisticsAt, f.roundsPlayed[0]},
-        {kStatisticsAt + 24 * 8 + 12, f.lowestRoundScore[8]},
-        {kStatisticsAt + 24 * 8 + 20, f.bestRun[8]},
+        {kStatisticsAt + 24 * kLastGame + 12, f.lowestRoundScore[kLastGame]},
+        {kStatisticsAt + 24 * kLastGame + 20, f.bestRun[kLastGame]},
         {kOptionsAt, f.timeDifficulty},
         {kOptionsAt + 4, f.bonusLevel},
         {kOptionsAt + 8, f.soundOn ? 1 : 0},
@@ -97,7 +115,7 @@ TEST(FDSerial, EarliestFormatReadsItsFieldsAndEmptiesTheRest) {
 
     EXPECT_EQ(got.suitPictures, f.suitPictures);
     EXPECT_EQ(got.digitFont, f.digitFont);
-    for (int g = 0; g < 8; ++g) {
+    for (int g = 0; g < FDSerial::kOldGameCount; ++g) {
         EXPECT_EQ(got.arcadeScores[g], f.arcadeScores[g]);
         EXPECT_EQ(got.arcadeInitials[g], f.arcadeInitials[g]);
         EXPECT_EQ(got.roundsPlayed[g], f.roundsPlayed[g]);
@@ -122,12 +140,13 @@ TEST(FDSerial, ReleaseOneTwoFormatsReadTheirFieldsAndInitialsFromVersion1002) {
 
         EXPECT_EQ(got.rankPictures, f.rankPictures);
         EXPECT_EQ(got.letterFont, f.letterFont);
-        for (int g = 0; g < 8; ++g) {
+        for (int g = 0; g < FDSerial::kOldGameCount; ++g) {
             EXPECT_EQ(got.arcadeInitials[g], f.arcadeInitials[g]);
             EXPECT_EQ(got.lowestRoundScore[g], f.lowestRoundScore[g]);
             EXPECT_EQ(got.bestRun[g], f.bestRun[g]);
         }
-        for (int c = 0; c < 6; ++c) EXPECT_EQ(got.challengeScores[c], f.challengeScores[c]);
+        for (int c = 0; c < FDSerial::kOldCourseCount; ++c)
+            EXPECT_EQ(got.challengeScores[c], f.challengeScores[c]);
         EXPECT_EQ(got.bonusLevel, f.bonusLevel);
         EXPECT_EQ(got.bgRed, f.bgRed);
         EXPECT_EQ(got.timeLimitOn, f.timeLimitOn);

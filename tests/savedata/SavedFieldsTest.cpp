@@ -9,22 +9,6 @@
 
 namespace {
 
-void ExpectDefaultTable(const ScoreTable<int>& scores, const ScoreTable<std::string>& names,
-                        int index) {
-    for (int e = 0; e < kTableEntries; ++e) {
-        EXPECT_EQ(scores[index][e], 50000 - 1000 * e) << index << "/" << e;
-        EXPECT_EQ(names[index][e], "KTR") << index << "/" << e;
-    }
-}
-
-void ExpectDefaultStatistics(const SavedFields& f, int game) {
-    EXPECT_EQ(f.roundsPlayed[game], 0);
-    EXPECT_EQ(f.roundsCompleted[game], 0);
-    EXPECT_EQ(f.roundScoreTotal[game], 0);
-    EXPECT_EQ(f.highestRoundScore[game], 0);
-    EXPECT_EQ(f.lowestRoundScore[game], 99999);
-}
-
 TEST(SavedFields, StartAtTheirDefaults) {
     const SavedFields f;
     EXPECT_EQ(f.timeDifficulty, 4);
@@ -36,9 +20,10 @@ TEST(SavedFields, StartAtTheirDefaults) {
     EXPECT_EQ(f.initials, "");
     for (int i = 0; i < kGameCount; ++i) {
         ExpectDefaultTable(f.arcadeScores, f.arcadeInitials, i);
-        ExpectDefaultTable(f.challengeScores, f.challengeInitials, i);
         ExpectDefaultStatistics(f, i);
-        EXPECT_EQ(f.bestRun[i], 5);
+    }
+    for (int c = 0; c < kCourseCount; ++c) {
+        ExpectDefaultTable(f.challengeScores, f.challengeInitials, c);
     }
 }
 
@@ -61,7 +46,6 @@ TEST(SavedFields, ClearingAGameTableResetsItsStatisticsButNotItsBestRun) {
     f.ClearArcadeTable(3);
 
     ExpectDefaultTable(f.arcadeScores, f.arcadeInitials, 3);
-    ExpectDefaultStatistics(f, 3);
     SavedFields expected = DistinctFields();
     expected.arcadeScores[3] = f.arcadeScores[3];
     expected.arcadeInitials[3] = f.arcadeInitials[3];
@@ -73,12 +57,13 @@ TEST(SavedFields, ClearingAGameTableResetsItsStatisticsButNotItsBestRun) {
 
 TEST(SavedFields, ClearingACourseTableTouchesNothingElse) {
     SavedFields f = DistinctFields();
-    f.ClearChallengeTable(8);
+    const int last = kCourseCount - 1;
+    f.ClearChallengeTable(last);
 
-    ExpectDefaultTable(f.challengeScores, f.challengeInitials, 8);
+    ExpectDefaultTable(f.challengeScores, f.challengeInitials, last);
     SavedFields expected = DistinctFields();
-    expected.challengeScores[8] = f.challengeScores[8];
-    expected.challengeInitials[8] = f.challengeInitials[8];
+    expected.challengeScores[last] = f.challengeScores[last];
+    expected.challengeInitials[last] = f.challengeInitials[last];
     ExpectSameFields(f, expected);
 }
 

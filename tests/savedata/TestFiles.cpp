@@ -12,6 +12,7 @@
 
 #include "platform/Archive.h"
 #include "savedata/FDSerial.h"
+#include "savedata/SavedFieldList.h"
 
 namespace fs = std::filesystem;
 
@@ -73,13 +74,17 @@ SavedFields DistinctFields() {
     f.bgRed = 10;
     f.bgGreen = 120;
     f.bgBlue = 200;
+    for (int i = 0; i < kCourseCount; ++i) {
+        for (int e = 0; e < kTableEntries; ++e) {
+            f.challengeScores[i][e] = 60000 - 1000 * i - 10 * e;
+            f.challengeInitials[i][e] = {static_cast<char>('a' + e), static_cast<char>('A' + i),
+                                         '2'};
+        }
+    }
     for (int i = 0; i < kGameCount; ++i) {
         for (int e = 0; e < kTableEntries; ++e) {
             f.arcadeScores[i][e] = 90000 - 1000 * i - 10 * e;
             f.arcadeInitials[i][e] = {static_cast<char>('A' + i), static_cast<char>('a' + e), '1'};
-            f.challengeScores[i][e] = 60000 - 1000 * i - 10 * e;
-            f.challengeInitials[i][e] = {static_cast<char>('a' + e), static_cast<char>('A' + i),
-                                         '2'};
         }
         f.roundsPlayed[i] = 100 + i;
         f.roundsCompleted[i] = 50 + i;
@@ -92,30 +97,78 @@ SavedFields DistinctFields() {
     return f;
 }
 
+namespace {
+
+// Lists each value of the saved-field list under its name and indexes.
+struct NameEveryValue {
+    std::vector<std::pair<std::string, std::string>>& out;
+
+    static std::string Index(const char* name, std::size_t i) {
+        return std::string(name) + "[" + std::to_string(i) + "]";
+    }
+    template <typename Pictures>
+    void Patterns(const char* name, const Pictures& pictures) {
+        for (std::size_t p = 0; p < pictures.size(); ++p) {
+            std::string pixels;
+            for (const auto pixel : pictures[p]) pixels += pixel != 0 ? '1' : '0';
+            out.emplace_back(Index(name, p), pixels);
+        }
+    }
+    template <typename Scores, typename Names>
+    void Tables(TableKind, const char* scoresName, const Scores& scores, const char* namesName,
+                const Names& names) {
+        for (std::size_t i = 0; i < scores.size(); ++i) {
+            for (std::size_t e = 0; e < kTableEntries; ++e) {
+                const std::string at = "[" + std::to_string(i) + "][" + std::to_string(e) + "]";
+                out.emplace_back(scoresName + at, std::to_string(scores[i][e]));
+                out.emplace_back(namesName + at, names[i][e]);
+            }
+        }
+    }
+    template <typename Columns>
+    void Statistics(const Columns& columns) {
+        for (const auto& column : columns) {
+            for (std::size_t g = 0; g < column.values->size(); ++g) {
+                out.emplace_back(Index(column.name, g), std::to_string((*column.values)[g]));
+            }
+        }
+    }
+    template <typename Value>
+    void Option(const char* name, const Value& value) {
+        out.emplace_back(name, std::to_string(value));
+    }
+    void Initials(const char* name, const std::string& text) { out.emplace_back(name, text); }
+};
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> NamedValues(const SavedFields& fields) {
+    std::vector<std::pair<std::string, std::string>> values;
+    NameEveryValue visitor{values};
+    VisitSavedFields(fields, visitor);
+    return values;
+}
+
 void ExpectSameFields(const SavedFields& actual, const SavedFields& expected) {
-    EXPECT_EQ(actual.suitPictures, expected.suitPictures);
-    EXPECT_EQ(actual.rankPictures, expected.rankPictures);
-    EXPECT_EQ(actual.letterFont, expected.letterFont);
-    EXPECT_EQ(actual.digitFont, expected.digitFont);
-    EXPECT_EQ(actual.timeDifficulty, expected.timeDifficulty);
-    EXPECT_EQ(actual.bonusLevel, expected.bonusLevel);
-    EXPECT_EQ(actual.soundOn, expected.soundOn);
-    EXPECT_EQ(actual.timeLimitOn, expected.timeLimitOn);
-    EXPECT_EQ(actual.cardBack, expected.cardBack);
-    EXPECT_EQ(actual.bgRed, expected.bgRed);
-    EXPECT_EQ(actual.bgGreen, expected.bgGreen);
-    EXPECT_EQ(actual.bgBlue, expected.bgBlue);
-    EXPECT_EQ(actual.arcadeScores, expected.arcadeScores);
-    EXPECT_EQ(actual.arcadeInitials, expected.arcadeInitials);
-    EXPECT_EQ(actual.challengeScores, expected.challengeScores);
-    EXPECT_EQ(actual.challengeInitials, expected.challengeInitials);
-    EXPECT_EQ(actual.roundsPlayed, expected.roundsPlayed);
-    EXPECT_EQ(actual.roundsCompleted, expected.roundsCompleted);
-    EXPECT_EQ(actual.roundScoreTotal, expected.roundScoreTotal);
-    EXPECT_EQ(actual.lowestRoundScore, expected.lowestRoundScore);
-    EXPECT_EQ(actual.highestRoundScore, expected.highestRoundScore);
-    EXPECT_EQ(actual.bestRun, expected.bestRun);
-    EXPECT_EQ(actual.initials, expected.initials);
+    const auto got = NamedValues(actual);
+    const auto want = NamedValues(expected);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].second, want[i].second) << got[i].first;
+    }
+}
+
+void ExpectDefaultStatistics(const SavedFields& f, int game) {
+    EXPECT_EQ(f.roundsPlayed[game], 0) << game;
+    EXPECT_EQ(f.roundsCompleted[game], 0) << game;
+    EXPECT_EQ(f.roundScoreTotal[game], 0) << game;
+    EXPECT_EQ(f.highestRoundScore[game], 0) << game;
+    EXPECT_EQ(f.lowestRoundScore[game], 99999) << game;
+    EXPECT_EQ(f.bestRun[game], 5) << game;
+}
+
+Bytes GoldenFile() {
+    return ReadBytes(fs::path(PIPSQUARE_SAVEDATA_GOLDEN) / "distinct-fields.dat");
 }
 
 namespace {
@@ -131,8 +184,9 @@ void WritePatterns(Archive& out, const SavedFields& f) {
     write(f.digitFont);
 }
 
-void WriteTables(Archive& out, const ScoreTable<int>& scores, const ScoreTable<std::string>& names,
-                 int count) {
+template <std::size_t Count>
+void WriteTables(Archive& out, const ScoreTables<int, Count>& scores,
+                 const ScoreTables<std::string, Count>& names, int count) {
     for (int i = 0; i < count; ++i) {
         for (int e = 0; e < kTableEntries; ++e) {
             out.WriteInt(scores[i][e]);
@@ -163,8 +217,8 @@ Bytes FileOf(const SavedFields& fields) {
 Bytes FileOfV10(const SavedFields& f) {
     Archive out;
     WritePatterns(out, f);
-    WriteTables(out, f.arcadeScores, f.arcadeInitials, 8);
-    for (int g = 0; g < 8; ++g) WriteStatistics(out, f, g, false);
+    WriteTables(out, f.arcadeScores, f.arcadeInitials, FDSerial::kOldGameCount);
+    for (int g = 0; g < FDSerial::kOldGameCount; ++g) WriteStatistics(out, f, g, false);
     out.WriteInt(f.timeDifficulty);
     out.WriteInt(f.bonusLevel);
     out.WriteBool(f.soundOn);
@@ -180,9 +234,9 @@ Bytes FileOfV12(const SavedFields& f, int version) {
     Archive out;
     out.WriteInt(version);
     WritePatterns(out, f);
-    WriteTables(out, f.arcadeScores, f.arcadeInitials, 8);
-    WriteTables(out, f.challengeScores, f.challengeInitials, 6);
-    for (int g = 0; g < 8; ++g) WriteStatistics(out, f, g, true);
+    WriteTables(out, f.arcadeScores, f.arcadeInitials, FDSerial::kOldGameCount);
+    WriteTables(out, f.challengeScores, f.challengeInitials, FDSerial::kOldCourseCount);
+    for (int g = 0; g < FDSerial::kOldGameCount; ++g) WriteStatistics(out, f, g, true);
     out.WriteInt(f.timeDifficulty);
     out.WriteInt(f.bonusLevel);
     out.WriteBool(f.soundOn);
