@@ -2,6 +2,7 @@
 #include "server/Boards.h"
 
 #include <cctype>
+#include <stdexcept>
 
 #include "resources/GameTable.h"
 #include "resources/Names.h"
@@ -101,4 +102,19 @@ DayRange RangeOf(Period period, const Day& today) {
             break;
     }
     return {0, 99999999};
+}
+
+int SpanOf(DayRange range) {
+    if (range.Everything()) return 0;
+    if (range.from == range.to) return range.from;
+    const Day first = DayOfKey(range.from);
+    if (first.ok() && unsigned(first.day()) == 1 && RangeOf(Period::Month, first).to == range.to) {
+        return range.from / 100;
+    }
+    throw std::invalid_argument("no period shows the days " + std::to_string(range.from) + " to " +
+                                std::to_string(range.to));
+}
+
+std::array<int, 3> SpansOf(int dayKey) {
+    return {dayKey, dayKey / 100, 0};
 }

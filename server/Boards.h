@@ -2,6 +2,7 @@
 // periods a board is shown for.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,3 +45,10 @@ struct DayRange {
 };
 
 DayRange RangeOf(Period period, const Day& today);
+
+// Entries are counted per score for each span of days a period can show: 0 for all time,
+// YYYYMM for a month, YYYYMMDD for a day. The span of a period's range; throws
+// std::invalid_argument for a range that is no period's.
+int SpanOf(DayRange range);
+// The spans a game of that day counts in.
+std::array<int, 3> SpansOf(int dayKey);

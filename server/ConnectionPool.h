@@ -62,6 +62,18 @@ public:
         }
     }
 
+    // Closes every idle connection: after one was found dead (the database restarted), the
+    // others are dead too, and the next holders get new ones.
+    void DropIdle() {
+        std::vector<std::unique_ptr<Connection>> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            made_ -= static_cast<int>(idle_.size());
+            dropped.swap(idle_);
+        }
+        available_.notify_all();
+    }
+
 private:
     void Return(std::unique_ptr<Connection> connection, bool broken) {
         {

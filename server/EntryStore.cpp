@@ -8,10 +8,10 @@ std::unique_ptr<EntryStore> OpenEntryStore(std::string_view url, int connections
     if (url.starts_with("sqlite:")) {
         const std::string_view path = url.substr(7);
         if (path.empty()) throw StoreError("sqlite: needs a file name, as in sqlite:ranking.db");
-        return std::make_unique<SqliteStore>(std::string(path), connections);
+        return OpenSqliteStore(std::string(path), connections);
     }
     if (url.starts_with("postgresql://") || url.starts_with("postgres://")) {
-        return std::make_unique<PostgresStore>(std::string(url), connections);
+        return OpenPostgresStore(std::string(url), connections);
     }
     throw StoreError("the database is sqlite:PATH or postgresql://...");
 }

@@ -1,60 +1,43 @@
-// PostgreSQL implementation of the entry store: schema, prepared statements, bound values
-// only.
+// PostgreSQL connections for the entry store, and its schema steps.
 #include "server/PostgresStore.h"
 
 #include <libpq-fe.h>
 
 #include <array>
 #include <memory>
-#include <string_view>
+
+#include "server/SqlStore.h"
+#include "server/StoreSchema.h"
 
 namespace {
 
 // The schema, one step per version: step i brings version i to version i + 1.
-constexpr std::array<const char*, EntryStore::kSchemaVersion> kMigrations = {
-    "CREATE TABLE entries ("
-    " id bigserial PRIMARY KEY,"
-    " board smallint NOT NULL,"
-    " game_day integer NOT NULL,"
-    " score integer NOT NULL,"
-    " initials text NOT NULL,"
-    " name text NOT NULL,"
-    " entered_at bigint NOT NULL,"
-    " UNIQUE (initials, board, game_day, score));"
-    "CREATE INDEX entries_by_score ON entries (board, score DESC, id);"
-    "CREATE INDEX entries_by_day ON entries (board, game_day, score DESC);",
-};
+std::array<std::string, EntryStore::kSchemaVersion> Migrations() {
+    return {
+        "CREATE TABLE entries ("
+        " id bigserial PRIMARY KEY,"
+        " board smallint NOT NULL,"
+        " game_day integer NOT NULL,"
+        " score integer NOT NULL,"
+        " initials text NOT NULL,"
+        " name text NOT NULL,"
+        " entered_at bigint NOT NULL,"
+        " UNIQUE (initials, board, game_day, score));"
+        "CREATE INDEX entries_by_score ON entries (board, score DESC, id);"
+        "CREATE INDEX entries_by_day ON entries (board, game_day, score DESC);",
+        // Boards by slug, the client's address, hidden entries, counts and bars.
+        "ALTER TABLE entries ALTER COLUMN board TYPE text USING (" + SlugOfFirstSchemaBoard() +
+            ");"
+            "ALTER TABLE entries ADD COLUMN address text NOT NULL DEFAULT '',"
+            " ADD COLUMN hidden_at bigint, ADD COLUMN hidden_by text, ADD COLUMN hidden_why text;"
+            "DROP INDEX entries_by_score;"
+            "DROP INDEX entries_by_day;" +
+            CountsAndBars("bigserial PRIMARY KEY"),
+    };
+}
 
 // Taken while the schema is checked, so that servers starting together migrate once.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(5926140114)";
-
-struct Prepared {
-    const char* name;
-    const char* sql;
-    int parameters;
-};
-
-constexpr Prepared kAdd = {
-    "add",
-    "INSERT INTO entries (board, game_day, score, initials, name, entered_at)"
-    " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING",
-    6};
-constexpr Prepared kBoard = {
-    "board",
-    "SELECT initials, name, score, game_day FROM entries"
-    " WHERE board = $1 AND game_day BETWEEN $2 AND $3 ORDER BY score DESC, id LIMIT $4",
-    4};
-// The same for all time, where an index in score order answers without the dates.
-constexpr Prepared kBoardAll = {"board_all",
-                                "SELECT initials, name, score, game_day FROM entries"
-                                " WHERE board = $1 ORDER BY score DESC, id LIMIT $2",
-                                2};
-constexpr Prepared kPlaceAll = {"place_all",
-                                "SELECT COUNT(*) FROM entries WHERE board = $1 AND score > $2", 2};
-constexpr Prepared kPlace = {
-    "place",
-    "SELECT COUNT(*) FROM entries WHERE board = $1 AND game_day BETWEEN $2 AND $3 AND score > $4",
-    4};
 
 struct ResultDeleter {
     void operator()(PGresult* result) const { PQclear(result); }
@@ -78,143 +61,109 @@ Result Check(PGconn* connection, PGresult* raw) {
     return result;
 }
 
-Result Execute(PGconn* connection, const char* sql) {
-    return Check(connection, PQexec(connection, sql));
+std::string StatementName(std::size_t index) {
+    return "q" + std::to_string(index);
 }
 
-void Migrate(PGconn* connection) {
-    Execute(connection, "BEGIN");
-    try {
-        Execute(connection, kSchemaLock);
-        Execute(connection, "CREATE TABLE IF NOT EXISTS ranking_schema (version integer NOT NULL)");
-        const Result read = Execute(connection, "SELECT version FROM ranking_schema");
-        const int version = PQntuples(read.get()) > 0 ? std::atoi(PQgetvalue(read.get(), 0, 0)) : 0;
-        if (version > EntryStore::kSchemaVersion) {
-            throw StoreError("the database has schema version " + std::to_string(version) +
-                             ", newer than this server's " +
-                             std::to_string(EntryStore::kSchemaVersion));
-        }
-        for (int step = version; step < EntryStore::kSchemaVersion; ++step) {
-            Execute(connection, kMigrations[static_cast<std::size_t>(step)]);
-        }
-        if (version == 0) Execute(connection, "INSERT INTO ranking_schema (version) VALUES (0)");
-        const std::string target = std::to_string(EntryStore::kSchemaVersion);
-        const char* values[] = {target.c_str()};
-        Check(connection, PQexecParams(connection, "UPDATE ranking_schema SET version = $1", 1,
-                                       nullptr, values, nullptr, nullptr, 0));
-        Execute(connection, "COMMIT");
-    } catch (...) {
-        PQclear(PQexec(connection, "ROLLBACK"));
-        throw;
-    }
-}
-
-}  // namespace
-
-struct PostgresStore::Connection {
-    Connection(const std::string& url, bool migrate) : pg(PQconnectdb(url.c_str())) {
-        if (!pg) throw StoreError("postgresql: out of memory");
+class PostgresConnection final : public SqlConnection {
+public:
+    PostgresConnection(const std::string& url, bool migrate) : pg_(PQconnectdb(url.c_str())) {
+        if (!pg_) throw StoreError("postgresql: out of memory");
         try {
-            if (PQstatus(pg) != CONNECTION_OK) throw StoreError(ErrorOf(pg));
+            if (PQstatus(pg_) != CONNECTION_OK) throw StoreError(ErrorOf(pg_));
             // Notices (such as "relation already exists, skipping") are not for the log.
             PQsetNoticeProcessor(
-                pg, [](void*, const char*) {}, nullptr);
-            if (migrate) Migrate(pg);
-            for (const Prepared& statement : {kAdd, kBoard, kPlace, kBoardAll, kPlaceAll}) {
-                Check(pg,
-                      PQprepare(pg, statement.name, statement.sql, statement.parameters, nullptr));
+                pg_, [](void*, const char*) {}, nullptr);
+            if (migrate) Migrate();
+            for (std::size_t i = 0; i < kQueries.size(); ++i) {
+                Check(pg_, PQprepare(pg_, StatementName(i).c_str(), kQueries[i], 0, nullptr));
             }
         } catch (...) {
-            PQfinish(pg);
+            PQfinish(pg_);
             throw;
         }
     }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ~Connection() { PQfinish(pg); }
+    PostgresConnection(const PostgresConnection&) = delete;
+    PostgresConnection& operator=(const PostgresConnection&) = delete;
+    ~PostgresConnection() override { PQfinish(pg_); }
 
-    // Runs a prepared statement with text values; a failure marks the connection for
-    // replacement when the link itself is gone.
-    Result Run(const Prepared& statement, const std::array<std::string, 6>& values) {
-        std::array<const char*, 6> pointers{};
-        for (std::size_t i = 0; i < pointers.size(); ++i) pointers[i] = values[i].c_str();
-        PGresult* raw = PQexecPrepared(pg, statement.name, statement.parameters, pointers.data(),
-                                       nullptr, nullptr, 0);
-        if (PQstatus(pg) != CONNECTION_OK) broken = true;
-        return Check(pg, raw);
+    SqlResult Run(Query query, const std::vector<SqlValue>& values) override {
+        std::vector<std::string> texts;
+        texts.reserve(values.size());
+        for (const SqlValue& value : values) {
+            texts.push_back(std::holds_alternative<std::int64_t>(value)
+                                ? std::to_string(std::get<std::int64_t>(value))
+                                : std::get<std::string>(value));
+        }
+        std::vector<const char*> pointers;
+        for (const std::string& text : texts) pointers.push_back(text.c_str());
+        const std::string name = StatementName(static_cast<std::size_t>(query));
+        const Result result =
+            Checked(PQexecPrepared(pg_, name.c_str(), static_cast<int>(pointers.size()),
+                                   pointers.data(), nullptr, nullptr, 0));
+        const int columns = PQnfields(result.get());
+        SqlResult rows(columns);
+        for (int row = 0; row < PQntuples(result.get()); ++row) {
+            for (int column = 0; column < columns; ++column) {
+                if (PQgetisnull(result.get(), row, column)) {
+                    rows.Add(std::nullopt);
+                } else {
+                    rows.Add(std::string(
+                        PQgetvalue(result.get(), row, column),
+                        static_cast<std::size_t>(PQgetlength(result.get(), row, column))));
+                }
+            }
+        }
+        return rows;
     }
 
-    PGconn* pg;
-    bool broken = false;
+    void Execute(const std::string& sql) override { Checked(PQexec(pg_, sql.c_str())); }
+
+    bool Broken() const override { return PQstatus(pg_) != CONNECTION_OK; }
+
+private:
+    Result Checked(PGresult* raw) { return Check(pg_, raw); }
+
+    void Migrate() {
+        Execute("BEGIN");
+        try {
+            Execute(kSchemaLock);
+            Execute("CREATE TABLE IF NOT EXISTS ranking_schema (version integer NOT NULL)");
+            const Result read = Checked(PQexec(pg_, "SELECT version FROM ranking_schema"));
+            const bool recorded = PQntuples(read.get()) > 0;
+            const int version = recorded ? std::atoi(PQgetvalue(read.get(), 0, 0)) : 0;
+            if (version > EntryStore::kSchemaVersion) {
+                throw StoreError("the database has schema version " + std::to_string(version) +
+                                 ", newer than this server's " +
+                                 std::to_string(EntryStore::kSchemaVersion));
+            }
+            const auto steps = Migrations();
+            for (int step = version; step < EntryStore::kSchemaVersion; ++step) {
+                Execute(steps[static_cast<std::size_t>(step)]);
+            }
+            if (!recorded) Execute("INSERT INTO ranking_schema (version) VALUES (0)");
+            Execute("UPDATE ranking_schema SET version = " +
+                    std::to_string(EntryStore::kSchemaVersion));
+            Execute("COMMIT");
+        } catch (...) {
+            PQclear(PQexec(pg_, "ROLLBACK"));
+            throw;
+        }
+    }
+
+    PGconn* pg_;
 };
-
-PostgresStore::PostgresStore(std::string url, int connections)
-    : url_(std::move(url)),
-      pool_(connections, [this] { return std::make_unique<Connection>(url_, false); }) {
-    Connection first(url_, true);
-}
-
-PostgresStore::~PostgresStore() = default;
-
-namespace {
-
-template <typename Lease>
-Result RunOn(Lease& connection, const Prepared& statement,
-             const std::array<std::string, 6>& values) {
-    try {
-        return connection->Run(statement, values);
-    } catch (...) {
-        if (connection->broken) connection.MarkBroken();
-        throw;
-    }
-}
 
 }  // namespace
 
-AddOutcome PostgresStore::Add(const NewEntry& entry) {
-    auto connection = pool_.Acquire();
-    const Result result =
-        RunOn(connection, kAdd,
-              {std::to_string(entry.board), std::to_string(entry.day), std::to_string(entry.score),
-               entry.initials, entry.name, std::to_string(entry.enteredAt)});
-    return std::string_view(PQcmdTuples(result.get())) == "1" ? AddOutcome::Added
-                                                              : AddOutcome::Duplicate;
-}
-
-std::vector<BoardRow> PostgresStore::Board(int board, DayRange range, int limit) {
-    auto connection = pool_.Acquire();
-    const std::string a = std::to_string(board), from = std::to_string(range.from),
-                      to = std::to_string(range.to), count = std::to_string(limit);
-    const Result result = range.Everything()
-                              ? RunOn(connection, kBoardAll, {a, count, {}, {}, {}, {}})
-                              : RunOn(connection, kBoard, {a, from, to, count, {}, {}});
-    std::vector<BoardRow> rows;
-    const int found = PQntuples(result.get());
-    rows.reserve(static_cast<std::size_t>(found));
-    for (int i = 0; i < found; ++i) {
-        BoardRow row;
-        row.initials = PQgetvalue(result.get(), i, 0);
-        row.name = PQgetvalue(result.get(), i, 1);
-        row.score = std::atoi(PQgetvalue(result.get(), i, 2));
-        row.day = std::atoi(PQgetvalue(result.get(), i, 3));
-        row.place = !rows.empty() && rows.back().score == row.score ? rows.back().place : i + 1;
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-int PostgresStore::Place(int board, DayRange range, int score) {
-    auto connection = pool_.Acquire();
-    const std::string a = std::to_string(board), from = std::to_string(range.from),
-                      to = std::to_string(range.to), value = std::to_string(score);
-    const Result result = range.Everything()
-                              ? RunOn(connection, kPlaceAll, {a, value, {}, {}, {}, {}})
-                              : RunOn(connection, kPlace, {a, from, to, value, {}, {}});
-    return std::atoi(PQgetvalue(result.get(), 0, 0)) + 1;
-}
-
-std::string PostgresStore::Describe() const {
-    return WithoutPassword(url_);
+std::unique_ptr<EntryStore> OpenPostgresStore(const std::string& url, int connections) {
+    PostgresConnection first(url, true);
+    SqlDatabase database;
+    database.connect = [url] { return std::make_unique<PostgresConnection>(url, false); };
+    database.beginWrite = "BEGIN";
+    database.beginRead = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+    database.describe = WithoutPassword(url);
+    return std::make_unique<SqlStore>(std::move(database), connections);
 }
 
 std::string WithoutPassword(const std::string& url) {

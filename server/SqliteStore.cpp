@@ -1,243 +1,206 @@
-// SQLite implementation of the entry store: schema, prepared statements, bound values only.
+// SQLite connections for the entry store, and its schema steps.
 #include "server/SqliteStore.h"
 
 #include <sqlite3.h>
 
 #include <array>
-#include <optional>
+#include <functional>
+
+#include "server/SqlStore.h"
+#include "server/StoreSchema.h"
 
 namespace {
 
 // The schema, one step per version: step i brings version i to version i + 1.
-constexpr std::array<const char*, EntryStore::kSchemaVersion> kMigrations = {
-    "CREATE TABLE entries ("
-    " id INTEGER PRIMARY KEY,"
-    " board INTEGER NOT NULL,"
-    " game_day INTEGER NOT NULL,"
-    " score INTEGER NOT NULL,"
-    " initials TEXT NOT NULL,"
-    " name TEXT NOT NULL,"
-    " entered_at INTEGER NOT NULL,"
-    " UNIQUE (initials, board, game_day, score));"
-    "CREATE INDEX entries_by_score ON entries (board, score DESC, id);"
-    "CREATE INDEX entries_by_day ON entries (board, game_day, score DESC);",
-};
+std::array<std::string, EntryStore::kSchemaVersion> Migrations() {
+    return {
+        "CREATE TABLE entries ("
+        " id INTEGER PRIMARY KEY,"
+        " board INTEGER NOT NULL,"
+        " game_day INTEGER NOT NULL,"
+        " score INTEGER NOT NULL,"
+        " initials TEXT NOT NULL,"
+        " name TEXT NOT NULL,"
+        " entered_at INTEGER NOT NULL,"
+        " UNIQUE (initials, board, game_day, score));"
+        "CREATE INDEX entries_by_score ON entries (board, score DESC, id);"
+        "CREATE INDEX entries_by_day ON entries (board, game_day, score DESC);",
+        // Boards by slug, the client's address, hidden entries, counts and bars. SQLite
+        // cannot change a column's type: the table is made anew and filled from the old.
+        "DROP INDEX entries_by_score;"
+        "DROP INDEX entries_by_day;"
+        "ALTER TABLE entries RENAME TO entries_by_position;"
+        "CREATE TABLE entries ("
+        " id INTEGER PRIMARY KEY,"
+        " board TEXT NOT NULL,"
+        " game_day INTEGER NOT NULL,"
+        " score INTEGER NOT NULL,"
+        " initials TEXT NOT NULL,"
+        " name TEXT NOT NULL,"
+        " entered_at INTEGER NOT NULL,"
+        " address TEXT NOT NULL DEFAULT '',"
+        " hidden_at INTEGER, hidden_by TEXT, hidden_why TEXT,"
+        " UNIQUE (initials, board, game_day, score));"
+        "INSERT INTO entries (id, board, game_day, score, initials, name, entered_at)"
+        " SELECT id, " +
+            SlugOfFirstSchemaBoard() +
+            ", game_day, score, initials, name, entered_at FROM entries_by_position;"
+            "DROP TABLE entries_by_position;" +
+            CountsAndBars("INTEGER PRIMARY KEY"),
+    };
+}
 
-constexpr const char* kAdd =
-    "INSERT INTO entries (board, game_day, score, initials, name, entered_at)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT DO NOTHING";
-constexpr const char* kBoard =
-    "SELECT initials, name, score, game_day FROM entries"
-    " WHERE board = ?1 AND game_day BETWEEN ?2 AND ?3 ORDER BY score DESC, id LIMIT ?4";
-constexpr const char* kBoardAll =
-    "SELECT initials, name, score, game_day FROM entries"
-    " WHERE board = ?1 ORDER BY score DESC, id LIMIT ?2";
-constexpr const char* kPlaceAll = "SELECT COUNT(*) FROM entries WHERE board = ?1 AND score > ?2";
-constexpr const char* kPlace =
-    "SELECT COUNT(*) FROM entries WHERE board = ?1 AND game_day BETWEEN ?2 AND ?3 AND score > ?4";
+std::string ErrorOf(sqlite3* db) {
+    return std::string("sqlite: ") + sqlite3_errmsg(db);
+}
 
-class Statement {
+class SqliteConnection final : public SqlConnection {
 public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) !=
-            SQLITE_OK) {
-            throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db));
-        }
-    }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(statement_); }
-
-    // Starts a run: the values bound afresh, numbered from 1.
-    Statement& Reset() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-        next_ = 1;
-        return *this;
-    }
-    Statement& Bind(std::int64_t value) {
-        Check(sqlite3_bind_int64(statement_, next_++, value));
-        return *this;
-    }
-    Statement& Bind(const std::string& value) {
-        Check(sqlite3_bind_text(statement_, next_++, value.data(), static_cast<int>(value.size()),
-                                SQLITE_TRANSIENT));
-        return *this;
-    }
-    // True while a row is there to read.
-    bool Step() {
-        const int status = sqlite3_step(statement_);
-        if (status == SQLITE_ROW) return true;
-        if (status == SQLITE_DONE) return false;
-        const std::string message = sqlite3_errmsg(db_);
-        sqlite3_reset(statement_);
-        throw StoreError("sqlite: " + message);
-    }
-    int Int(int column) const { return sqlite3_column_int(statement_, column); }
-    std::string Text(int column) const {
-        const auto* text = sqlite3_column_text(statement_, column);
-        return text
-                   ? std::string(reinterpret_cast<const char*>(text),
-                                 static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
-                   : std::string();
-    }
-
-private:
-    void Check(int status) const {
-        if (status != SQLITE_OK) throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db_));
-    }
-
-    sqlite3* db_;
-    sqlite3_stmt* statement_ = nullptr;
-    int next_ = 1;
-};
-
-void Execute(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : sqlite3_errmsg(db);
-        sqlite3_free(error);
-        throw StoreError("sqlite: " + message);
-    }
-}
-
-// Creates the schema or brings it up to date, inside one write transaction so that two
-// servers starting on the same file do it once.
-void Migrate(sqlite3* db) {
-    Execute(db, "BEGIN IMMEDIATE");
-    try {
-        Execute(db, "CREATE TABLE IF NOT EXISTS ranking_schema (version INTEGER NOT NULL)");
-        int version = 0;
-        {
-            Statement read(db, "SELECT version FROM ranking_schema");
-            if (read.Reset().Step()) version = read.Int(0);
-        }
-        if (version > EntryStore::kSchemaVersion) {
-            throw StoreError("the database has schema version " + std::to_string(version) +
-                             ", newer than this server's " +
-                             std::to_string(EntryStore::kSchemaVersion));
-        }
-        for (int step = version; step < EntryStore::kSchemaVersion; ++step) {
-            Execute(db, kMigrations[static_cast<std::size_t>(step)]);
-        }
-        if (version == 0) {
-            Execute(db, "INSERT INTO ranking_schema (version) VALUES (0)");
-        }
-        Statement write(db, "UPDATE ranking_schema SET version = ?1");
-        write.Reset().Bind(EntryStore::kSchemaVersion).Step();
-        Execute(db, "COMMIT");
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-}
-
-}  // namespace
-
-struct SqliteStore::Connection {
-    Connection(const std::string& path, bool migrate) {
+    SqliteConnection(const std::string& path, bool migrate) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-            const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-            sqlite3_close(db);
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
             throw StoreError("sqlite: " + path + ": " + message);
         }
         try {
-            sqlite3_busy_timeout(db, 5000);
+            sqlite3_busy_timeout(db_, 5000);
             // With the write-ahead log an answered commit survives the server's crash; a
             // sync at every commit would also survive a power cut, at a tenth of the rate.
-            Execute(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
-            if (migrate) Migrate(db);
-            add.emplace(db, kAdd);
-            board.emplace(db, kBoard);
-            place.emplace(db, kPlace);
-            boardAll.emplace(db, kBoardAll);
-            placeAll.emplace(db, kPlaceAll);
+            Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+            if (migrate) Migrate();
+            for (std::size_t i = 0; i < kQueries.size(); ++i) {
+                if (sqlite3_prepare_v3(db_, kQueries[i], -1, SQLITE_PREPARE_PERSISTENT,
+                                       &statements_[i], nullptr) != SQLITE_OK) {
+                    throw StoreError(ErrorOf(db_));
+                }
+            }
         } catch (...) {
-            Finalise();
+            Close();
             throw;
         }
     }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ~Connection() { Finalise(); }
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+    ~SqliteConnection() override { Close(); }
 
-    void Finalise() {
-        add.reset();
-        board.reset();
-        place.reset();
-        boardAll.reset();
-        placeAll.reset();
-        sqlite3_close(db);
+    SqlResult Run(Query query, const std::vector<SqlValue>& values) override {
+        sqlite3_stmt* statement = statements_.at(static_cast<std::size_t>(query));
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            // SQLite numbers "$N" in the order they first appear: found by name instead.
+            const int at =
+                sqlite3_bind_parameter_index(statement, ("$" + std::to_string(i + 1)).c_str());
+            const int status =
+                std::holds_alternative<std::int64_t>(values[i])
+                    ? sqlite3_bind_int64(statement, at, std::get<std::int64_t>(values[i]))
+                    : sqlite3_bind_text(statement, at, std::get<std::string>(values[i]).data(),
+                                        static_cast<int>(std::get<std::string>(values[i]).size()),
+                                        SQLITE_TRANSIENT);
+            if (status != SQLITE_OK) throw StoreError(ErrorOf(db_));
+        }
+        const int columns = sqlite3_column_count(statement);
+        SqlResult result(columns);
+        for (;;) {
+            const int status = sqlite3_step(statement);
+            if (status == SQLITE_DONE) break;
+            if (status != SQLITE_ROW) {
+                const std::string message = ErrorOf(db_);
+                sqlite3_reset(statement);
+                throw StoreError(message);
+            }
+            for (int column = 0; column < columns; ++column) {
+                const auto* text = sqlite3_column_text(statement, column);
+                if (!text) {
+                    result.Add(std::nullopt);
+                } else {
+                    result.Add(std::string(
+                        reinterpret_cast<const char*>(text),
+                        static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
+                }
+            }
+        }
+        sqlite3_reset(statement);
+        return result;
     }
 
-    sqlite3* db = nullptr;
-    std::optional<Statement> add;
-    std::optional<Statement> board;
-    std::optional<Statement> place;
-    // The same for all time, where an index in score order answers without the dates.
-    std::optional<Statement> boardAll;
-    std::optional<Statement> placeAll;
+    void Execute(const std::string& sql) override {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : sqlite3_errmsg(db_);
+            sqlite3_free(error);
+            throw StoreError("sqlite: " + message);
+        }
+    }
+
+    // A file does not go away as a server does.
+    bool Broken() const override { return false; }
+
+private:
+    // Creates the schema or brings it up to date, inside one write transaction so that two
+    // servers starting on the same file do it once.
+    void Migrate() {
+        Execute("BEGIN IMMEDIATE");
+        try {
+            Execute("CREATE TABLE IF NOT EXISTS ranking_schema (version INTEGER NOT NULL)");
+            int version = 0;
+            bool recorded = false;
+            Select("SELECT version FROM ranking_schema", [&](sqlite3_stmt* row) {
+                version = sqlite3_column_int(row, 0);
+                recorded = true;
+            });
+            if (version > EntryStore::kSchemaVersion) {
+                throw StoreError("the database has schema version " + std::to_string(version) +
+                                 ", newer than this server's " +
+                                 std::to_string(EntryStore::kSchemaVersion));
+            }
+            const auto steps = Migrations();
+            for (int step = version; step < EntryStore::kSchemaVersion; ++step) {
+                Execute(steps[static_cast<std::size_t>(step)]);
+            }
+            if (!recorded) Execute("INSERT INTO ranking_schema (version) VALUES (0)");
+            Execute("UPDATE ranking_schema SET version = " +
+                    std::to_string(EntryStore::kSchemaVersion));
+            Execute("COMMIT");
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    void Select(const char* sql, const std::function<void(sqlite3_stmt*)>& each) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            throw StoreError(ErrorOf(db_));
+        }
+        int status;
+        while ((status = sqlite3_step(statement)) == SQLITE_ROW) each(statement);
+        sqlite3_finalize(statement);
+        if (status != SQLITE_DONE) throw StoreError(ErrorOf(db_));
+    }
+
+    void Close() {
+        for (sqlite3_stmt*& statement : statements_) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+    sqlite3* db_ = nullptr;
+    std::array<sqlite3_stmt*, kQueries.size()> statements_{};
 };
 
-SqliteStore::SqliteStore(std::string path, int connections)
-    : path_(std::move(path)), pool_(connections, [this] { return Connect(); }) {
-    Connection first(path_, true);  // the schema is there before the first request
-}
+}  // namespace
 
-SqliteStore::~SqliteStore() = default;
-
-std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect() const {
-    return std::make_unique<Connection>(path_, false);
-}
-
-AddOutcome SqliteStore::Add(const NewEntry& entry) {
-    auto connection = pool_.Acquire();
-    std::lock_guard lock(writing_);
-    connection->add->Reset()
-        .Bind(entry.board)
-        .Bind(entry.day)
-        .Bind(entry.score)
-        .Bind(entry.initials)
-        .Bind(entry.name)
-        .Bind(entry.enteredAt)
-        .Step();
-    return sqlite3_changes(connection->db) == 1 ? AddOutcome::Added : AddOutcome::Duplicate;
-}
-
-std::vector<BoardRow> SqliteStore::Board(int board, DayRange range, int limit) {
-    auto connection = pool_.Acquire();
-    Statement& query = range.Everything() ? *connection->boardAll : *connection->board;
-    query.Reset().Bind(board);
-    if (!range.Everything()) query.Bind(range.from).Bind(range.to);
-    query.Bind(limit);
-    std::vector<BoardRow> rows;
-    while (query.Step()) {
-        BoardRow row;
-        row.initials = query.Text(0);
-        row.name = query.Text(1);
-        row.score = query.Int(2);
-        row.day = query.Int(3);
-        row.place = !rows.empty() && rows.back().score == row.score
-                        ? rows.back().place
-                        : static_cast<int>(rows.size()) + 1;
-        rows.push_back(std::move(row));
-    }
-    query.Reset();
-    return rows;
-}
-
-int SqliteStore::Place(int board, DayRange range, int score) {
-    auto connection = pool_.Acquire();
-    Statement& query = range.Everything() ? *connection->placeAll : *connection->place;
-    query.Reset().Bind(board);
-    if (!range.Everything()) query.Bind(range.from).Bind(range.to);
-    query.Bind(score);
-    const int higher = query.Step() ? query.Int(0) : 0;
-    query.Reset();
-    return higher + 1;
-}
-
-std::string SqliteStore::Describe() const {
-    return "sqlite:" + path_;
+std::unique_ptr<EntryStore> OpenSqliteStore(const std::string& path, int connections) {
+    SqliteConnection first(path, true);  // the schema is there before the first request
+    SqlDatabase database;
+    database.connect = [path] { return std::make_unique<SqliteConnection>(path, false); };
+    database.beginWrite = "BEGIN IMMEDIATE";
+    database.beginRead = "BEGIN";
+    database.describe = "sqlite:" + path;
+    return std::make_unique<SqlStore>(std::move(database), connections);
 }

@@ -1,0 +1,49 @@
+// The entry store over either database: reads on a pool of connections, writes grouped into
+// shared transactions, places read from the counts kept per score.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "server/ConnectionPool.h"
+#include "server/EntryStore.h"
+#include "server/SqlConnection.h"
+#include "server/WriteGroups.h"
+
+// What differs between the databases once the schema is there.
+struct SqlDatabase {
+    std::function<std::unique_ptr<SqlConnection>()> connect;
+    std::string beginWrite;  // opens a write transaction
+    std::string beginRead;   // opens a read transaction that sees one moment throughout
+    std::string describe;
+};
+
+class SqlStore final : public EntryStore {
+public:
+    SqlStore(SqlDatabase database, int connections);
+
+    AddOutcome Add(const NewEntry& entry) override;
+    std::vector<BoardRow> Page(int board, DayRange range, int offset, int limit) override;
+    int Place(int board, DayRange range, int score) override;
+    int Count(int board, DayRange range) override;
+    bool Barred(const std::string& initials, const std::string& address, std::int64_t now) override;
+    void Ping() override;
+    std::vector<StoredEntry> Listing(const std::string& board, int offset, int limit) override;
+    std::optional<StoredEntry> Find(std::int64_t id) override;
+    bool Hide(std::int64_t id, const HiddenMark& mark) override;
+    bool Restore(std::int64_t id) override;
+    std::int64_t AddBar(const Bar& bar) override;
+    std::vector<Bar> Bars(std::int64_t now) override;
+    std::string Describe() const override;
+
+private:
+    // Runs a read on a pooled connection. A connection found dead is dropped with every
+    // idle one (a restarted database leaves them all dead) and the read tried once more.
+    template <typename Read>
+    auto Reading(Read read) -> decltype(read(std::declval<SqlConnection&>()));
+
+    SqlDatabase database_;
+    ConnectionPool<SqlConnection> pool_;
+    WriteGroups writes_;
+};
