@@ -6,6 +6,7 @@
 
 #include "platform/TextCodec.h"
 #include "ranking/RankingPassword.h"
+#include "server/Ceilings.h"
 
 namespace {
 
@@ -78,8 +79,12 @@ std::string_view RefusalCode(Refusal refusal) {
             return "date-future";
         case Refusal::TooOld:
             return "date-too-old";
+        case Refusal::Ceiling:
+            return "score-ceiling";
         case Refusal::Duplicate:
             return "duplicate";
+        case Refusal::Barred:
+            return "barred";
         case Refusal::TooMany:
             return "too-many";
         case Refusal::TooLarge:
@@ -96,11 +101,14 @@ int RefusalStatus(Refusal refusal) {
             return 201;
         case Refusal::Duplicate:
             return 409;
+        case Refusal::Barred:
+            return 403;
         case Refusal::TooMany:
             return 429;
         case Refusal::TooLarge:
             return 413;
         case Refusal::Decode:
+        case Refusal::Ceiling:
         case Refusal::Future:
         case Refusal::TooOld:
             return 422;
@@ -157,7 +165,8 @@ CheckedEntry CheckEntry(const RankingSettings& settings, const EntryForm& form, 
                            s + "\", such as 1A2B" + s + "3C4D" + s + "5E6F" + s + "7A8B (" +
                            decoded.error + ").");
     }
-    const Day day{std::chrono::year{decoded.record.year},
+    const Day day{std::chrono::year{YearPlayed(decoded.record.year, decoded.record.month,
+                                               decoded.record.day, today)},
                   std::chrono::month{unsigned(decoded.record.month)},
                   std::chrono::day{unsigned(decoded.record.day)}};
     if (!decoded.ok || !day.ok()) {
@@ -177,8 +186,17 @@ CheckedEntry CheckEntry(const RankingSettings& settings, const EntryForm& form, 
                                             "a week.");
     }
 
+    const BoardInfo& board = BoardFor(decoded.record.challengeGame, decoded.record.tableIndex);
+    const int ceiling = BoardCeiling(board);
+    if (decoded.record.score > ceiling) {
+        return Refused(Refusal::Ceiling,
+                       "This password tells a score of " + std::to_string(decoded.record.score) +
+                           " on " + std::string(board.name) + ", more than its rules can make (" +
+                           std::to_string(ceiling) + " at most): it was not made by a game.");
+    }
+
     CheckedEntry checked;
-    checked.entry.board = BoardFor(decoded.record.challengeGame, decoded.record.tableIndex).id;
+    checked.entry.board = board.id;
     checked.entry.day = DayKey(day);
     checked.entry.score = decoded.record.score;
     checked.entry.initials = Utf8FromLatin1(initials);
@@ -188,6 +206,36 @@ CheckedEntry CheckEntry(const RankingSettings& settings, const EntryForm& form, 
 
 std::string DuplicateReason() {
     return "This password has been entered for these initials already: each game counts once.";
+}
+
+std::string BarredReason() {
+    return "Entries with these initials are not taken from this address for a while.";
+}
+
+int YearPlayed(int year, int month, int day, const Day& today) {
+    constexpr int kLastYear = 2039;
+    if (year != kLastYear) return year;
+    const auto dated = [&](int y) {
+        return Day{std::chrono::year{y}, std::chrono::month{unsigned(month)},
+                   std::chrono::day{unsigned(day)}};
+    };
+    const auto first = std::chrono::sys_days{AddDays(today, -kDaysBack)};
+    const auto last = std::chrono::sys_days{AddDays(today, kDaysAhead)};
+    const int newest = static_cast<int>(today.year()) + 1;
+    for (int y = newest; y >= kLastYear; --y) {
+        const Day candidate = dated(y);
+        if (candidate.ok() && std::chrono::sys_days{candidate} >= first &&
+            std::chrono::sys_days{candidate} <= last) {
+            return y;
+        }
+    }
+    // Outside the window in every year: the latest date not after today, so that the
+    // answer says how old it is rather than that it names no day.
+    for (int y = newest; y >= kLastYear; --y) {
+        const Day candidate = dated(y);
+        if (candidate.ok() && std::chrono::sys_days{candidate} <= last) return y;
+    }
+    return kLastYear;
 }
 
 std::string PasswordFirstGroup(std::string_view password) {

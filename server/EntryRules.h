@@ -1,6 +1,7 @@
 // The rules an entry must pass before it is stored: initials and name as the form may hold
 // them, a password of the right shape that deciphers under those initials, and a game date
-// within the week before today (a day ahead allowed for clocks that differ).
+// within the week before today (a day ahead allowed for clocks that differ), and a score
+// its game or course can make.
 #pragma once
 
 #include <string>
@@ -19,7 +20,9 @@ enum class Refusal {
     Decode,      // deciphers under these initials to no table, date and score
     Future,      // dated more than a day after today
     TooOld,      // dated more than seven days before today
+    Ceiling,     // a score above the most its game or course can make
     Duplicate,   // this password was entered for these initials already
+    Barred,      // the operator barred these initials from this address for a time
     TooMany,     // too many submissions from one address within a minute
     TooLarge,    // a request body or field beyond its limit
     BadRequest,  // not the fields an entry is made of
@@ -53,6 +56,14 @@ CheckedEntry CheckEntry(const RankingSettings& settings, const EntryForm& form, 
 
 // The reason given when the store already holds the entry.
 std::string DuplicateReason();
+// The reason given when a bar holds the initials and address.
+std::string BarredReason();
+
+// The password keeps years up to 2039, and writes 2039 for every later year too. The year a
+// game of that month and day was played in: the latest from 2039 on that puts the date
+// within the days taken around today, or failing that the latest such date not after
+// today; 2039 when today is before it. The same as `year` for any other year.
+int YearPlayed(int year, int month, int day, const Day& today);
 
 // The first group of a password, for the log: at most four hexadecimal digits, nothing
 // else of what was typed.

@@ -2,10 +2,12 @@
 // dates, scores, games, courses and initials; and the small pieces the server is built of.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "server/Boards.h"
+#include "server/Ceilings.h"
 #include "server/EntryRules.h"
 #include "server/Pages.h"
 #include "server/PostgresStore.h"
@@ -160,7 +162,66 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"a name that is not UTF-8", "KTR", 0, false, 1, 100, "KTR", T::AsShown, "Kit\xff",
                  Refusal::Name, "", 0, ""},
         RuleCase{"a field far too long", "KTR", 0, false, 1, 100, "KTR", T::AsShown,
-                 kLongField.c_str(), Refusal::TooLarge, "", 0, ""}));
+                 kLongField.c_str(), Refusal::TooLarge, "", 0, ""},
+        // The score against the most its game or course can make.
+        RuleCase{"a made-up Three Peaks score", "CHT", 0, false, 1, 499950, "CHT", T::AsShown, "",
+                 Refusal::Ceiling, "", 0, ""},
+        RuleCase{"21 at its ceiling", "KTR", 0, false, 3, ArcadeCeiling(3), "KTR", T::AsShown, "",
+                 Refusal::None, "21", ArcadeCeiling(3), "KTR"},
+        RuleCase{"21 just above it", "KTR", 0, false, 3, ArcadeCeiling(3) + 50, "KTR", T::AsShown,
+                 "", Refusal::Ceiling, "", 0, ""},
+        RuleCase{"a course just above its ceiling", "KTR", 0, true, 3, CourseCeiling(3) + 50, "KTR",
+                 T::AsShown, "", Refusal::Ceiling, "", 0, ""}));
+
+// A game played on one day, entered on another, around the years the password cannot tell
+// apart: it writes 2039 for every year from 2039 on.
+struct LateYearCase {
+    const char* played;  // YYYY-MM-DD
+    const char* today;
+    Refusal refusal;
+    const char* dated = nullptr;  // the date a refusal names, when not the day played
+};
+
+Day ParseDay(const char* text) {
+    int y = 0, m = 0, d = 0;
+    std::sscanf(text, "%d-%d-%d", &y, &m, &d);
+    return Day{std::chrono::year{y}, std::chrono::month{unsigned(m)},
+               std::chrono::day{unsigned(d)}};
+}
+
+TEST(EntryRules, YearsFromTwentyThirtyNineOnAreReadFromToday) {
+    const LateYearCase cases[] = {
+        {"2038-06-14", "2038-06-15", Refusal::None},
+        {"2039-01-01", "2038-12-31", Refusal::None},  // a day ahead
+        {"2040-06-01", "2038-06-01", Refusal::Future, "2039-06-01"},
+        {"2039-02-28", "2039-03-01", Refusal::None},
+        {"2039-12-31", "2040-01-01", Refusal::None},
+        {"2040-02-29", "2040-02-29", Refusal::None},
+        {"2040-02-29", "2040-03-07", Refusal::None},
+        {"2040-02-29", "2040-03-08", Refusal::TooOld},
+        {"2040-02-29", "2041-03-01", Refusal::TooOld},
+        {"2040-12-30", "2041-01-03", Refusal::None},
+        {"2041-05-10", "2041-05-10", Refusal::None},
+        {"2041-04-01", "2041-05-10", Refusal::TooOld},
+        {"2044-02-29", "2044-03-01", Refusal::None},
+    };
+    for (const LateYearCase& c : cases) {
+        const Day played = ParseDay(c.played);
+        const auto days = std::chrono::sys_days{played}.time_since_epoch().count();
+        const std::string shown =
+            GamePassword(TestSettingsLoad(), NoonOfDay(days), false, 2, 700, "KTR");
+        const CheckedEntry checked =
+            CheckEntry(TestSettings(), {"KTR", shown, ""}, ParseDay(c.today));
+        EXPECT_EQ(checked.refusal, c.refusal)
+            << c.played << " entered " << c.today << ": " << checked.reason;
+        if (checked.Accepted()) {
+            EXPECT_EQ(checked.entry.day, DayKey(played)) << c.played << " entered " << c.today;
+        } else {
+            EXPECT_NE(checked.reason.find(c.dated ? c.dated : c.played), std::string::npos)
+                << checked.reason;
+        }
+    }
+}
 
 TEST(EntryRules, AReasonNamesTheSettingsSeparatorAndTheDate) {
     const std::string shown =
@@ -193,7 +254,9 @@ TEST(EntryRules, EachRefusalHasAStatusAndACode) {
         {Refusal::Decode, 422, "password-initials"},
         {Refusal::Future, 422, "date-future"},
         {Refusal::TooOld, 422, "date-too-old"},
+        {Refusal::Ceiling, 422, "score-ceiling"},
         {Refusal::Duplicate, 409, "duplicate"},
+        {Refusal::Barred, 403, "barred"},
         {Refusal::TooMany, 429, "too-many"},
         {Refusal::TooLarge, 413, "too-large"},
     };
