@@ -1,88 +1,53 @@
-// Routes and handlers of the ranking server, on cpp-httplib with JSON by nlohmann::json.
+// Routes and handlers of the ranking server, on the server's own HTTP layer with JSON by
+// nlohmann::json.
 #include "server/RankingService.h"
 
-#include <httplib.h>
-
-#include <sys/socket.h>
-
-#include <cstdio>
-#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "ranking/RankingPassword.h"
-
-// cpp-httplib listens with a queue of 5 connections, too few for a crowd arriving at once:
-// the rest are dropped and come back after a second. Listening again widens it.
-class HttpServer : public httplib::Server {
-public:
-    void WidenListenQueue() { ::listen(svr_sock_, SOMAXCONN); }
-};
 
 namespace {
 
 using Json = nlohmann::json;
 
-// What the handler of a request leaves for its log line: cpp-httplib runs the handler and
-// the logger on the same thread, one request after another.
-struct RequestNote {
-    bool started = false;
-    std::chrono::steady_clock::time_point start;
-    std::string passwordGroup;
-    bool passwordGiven = false;
-};
-thread_local RequestNote note;
-
-void NotePassword(std::string_view password) {
-    note.passwordGiven = true;
-    note.passwordGroup = PasswordFirstGroup(password);
-}
+constexpr std::string_view kFormType = "application/x-www-form-urlencoded";
+constexpr std::string_view kJsonType = "application/json";
+// Boards change with every entry, but a second's delay is no loss and lets a front cache
+// take a crowd of readers; the stylesheet changes only with a new release.
+constexpr std::string_view kBoardCaching = "public, max-age=1";
+constexpr std::string_view kStyleCaching = "public, max-age=604800";
 
 std::string DumpJson(const Json& json) {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void SendHtml(httplib::Response& response, int status, const std::string& page) {
+void SendHtml(HttpResponse& response, int status, std::string page) {
     response.status = status;
-    response.set_header("Content-Security-Policy",
-                        "default-src 'none'; style-src 'self'; form-action 'self'; "
-                        "frame-ancestors 'none'; base-uri 'none'");
-    response.set_content(page, "text/html; charset=utf-8");
+    response.Set("Content-Security-Policy",
+                 "default-src 'none'; style-src 'self'; form-action 'self'; "
+                 "frame-ancestors 'none'; base-uri 'none'");
+    response.contentType = "text/html; charset=utf-8";
+    response.body = std::move(page);
 }
 
-void SendJson(httplib::Response& response, int status, const Json& json) {
+void SendJson(HttpResponse& response, int status, const Json& json) {
     response.status = status;
-    response.set_content(DumpJson(json), "application/json; charset=utf-8");
+    response.contentType = "application/json; charset=utf-8";
+    response.body = DumpJson(json);
+}
+
+// An error in the form the path's clients read: JSON under /api/, a page elsewhere.
+void SendError(const HttpRequest& request, HttpResponse& response, int status,
+               std::string_view message) {
+    if (request.path.starts_with("/api/")) {
+        SendJson(response, status, {{"error", message}});
+    } else {
+        SendHtml(response, status, ErrorPage(status, message));
+    }
 }
 
 Json RefusalJson(Refusal refusal, const std::string& reason) {
     return {{"accepted", false}, {"code", RefusalCode(refusal)}, {"reason", reason}};
-}
-
-// A path or address as it may appear in the log: printable ASCII, bounded.
-std::string ForLog(std::string_view text) {
-    static constexpr std::size_t kMax = 160;
-    std::string shown;
-    for (char c : text.substr(0, kMax)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u > 0x20 && u < 0x7F) {
-            shown += c;
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", u);
-            shown += escaped;
-        }
-    }
-    if (text.size() > kMax) shown += "...";
-    return shown.empty() ? "-" : shown;
-}
-
-std::string UtcStamp(std::chrono::system_clock::time_point when) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
 }
 
 Json BoardJson(const BoardInfo& board) {
@@ -92,48 +57,93 @@ Json BoardJson(const BoardInfo& board) {
             {"index", board.index}};
 }
 
+std::string PasswordNote(std::string_view password) {
+    return "password=" + PasswordFirstGroup(password) + "...";
+}
+
+// A weak validator of the body: equal bodies, equal tags, for either encoding.
+std::string EntityTag(std::string_view body) {
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    for (char c : body) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char text[24];
+    std::snprintf(text, sizeof text, "W/\"%016llx\"", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// Lets a reader keep the answer for `caching`, and answers 304 when it holds this one.
+void Cacheable(const HttpRequest& request, HttpResponse& response, std::string_view caching) {
+    if (response.status != 200) return;
+    const std::string tag = EntityTag(response.body);
+    response.Set("Cache-Control", std::string(caching));
+    response.Set("ETag", tag);
+    const std::string_view held = request.Header("If-None-Match").value_or("");
+    if (held.find(tag) != std::string_view::npos || held == "*") {
+        response.status = 304;
+        response.body.clear();
+    }
+}
+
+std::string_view RefusalMessage(int status) {
+    switch (status) {
+        case 400:
+            return "The request is malformed.";
+        case 404:
+            return "There is no such page.";
+        case 408:
+            return "The request took too long to arrive.";
+        case 413:
+            return "The request is too large.";
+        case 429:
+            return "Too many connections from this address: try again in a moment.";
+        case 431:
+            return "The request's header is too large.";
+        case 503:
+            return "The server is busy: try again in a moment.";
+        default:
+            return "The request could not be served.";
+    }
+}
+
 }  // namespace
 
 RankingService::RankingService(RankingSettings settings, EntryStore& store, ServiceOptions options,
                                LogSink log, Clock clock)
     : settings_(std::move(settings)),
       store_(store),
-      options_(options),
-      log_(std::move(log)),
+      options_(std::move(options)),
+      log_(options_.logFormat, std::move(log)),
       clock_(std::move(clock)),
-      limiter_(options.submissionsPerMinute),
-      http_(std::make_unique<HttpServer>()) {
-    const auto threads = static_cast<std::size_t>(options_.threads);
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http_->set_payload_max_length(kMaxBodyBytes);
-    http_->set_keep_alive_max_count(1000);
-    http_->set_keep_alive_timeout(5);
-    http_->set_read_timeout(5);
-    http_->set_write_timeout(5);
-    http_->set_tcp_nodelay(true);
+      limiter_(options_.submissionsPerMinute) {
     // The cipher makes its tables at its first use: before the first request, not in it.
     RankingPassword(settings_, false, 1, UtcDate{}, 0, "AAA");
-    http_->set_default_headers({{"X-Content-Type-Options", "nosniff"},
-                                {"Referrer-Policy", "no-referrer"},
-                                {"Cache-Control", "no-store"}});
     Route();
+    HttpServerOptions http;
+    http.limits = options_.limits;
+    http.limits.bodyBytes = kMaxBodyBytes;
+    http.workers = options_.threads;
+    http.trusted = options_.trustedProxies;
+    http_ = std::make_unique<HttpServer>(
+        http,
+        [this](const HttpRequest& request, HttpResponse& response) { Handle(request, response); },
+        [this](const HttpRequest& request, int status) { return Refused(request, status); },
+        [this](const HttpRequest& request, const HttpResponse& response,
+               std::chrono::microseconds took) {
+            log_.Answered(clock_(), request, response, took);
+        });
 }
 
 RankingService::~RankingService() = default;
 
 int RankingService::Bind(const std::string& host, int port) {
-    const int bound =
-        port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
-    if (bound > 0) http_->WidenListenQueue();
-    return bound;
+    return http_->Bind(host, port);
 }
 
 bool RankingService::Run() {
-    return http_->listen_after_bind();
+    return http_->Run();
 }
 
 void RankingService::Stop() {
-    http_->stop();
+    http_->Stop();
 }
 
 Day RankingService::Today() const {
@@ -170,106 +180,112 @@ RankingService::Outcome RankingService::Submit(const EntryForm& form, const std:
     return outcome;
 }
 
-void RankingService::Route() {
-    httplib::Server& http = *http_;
-
-    http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        note = RequestNote{};
-        note.started = true;
-        note.start = std::chrono::steady_clock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    http.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        Log(request, response);
-    });
-    http.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request& request, httplib::Response& response) {
-            if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            const int status = response.status;
-            const std::string message = status == 404   ? "There is no such page."
-                                        : status == 413 ? "The request is too large."
-                                        : status == 405 ? "That method is not served here."
-                                                        : "The request could not be served.";
-            if (request.path.starts_with("/api/")) {
-                SendJson(response, status, {{"error", message}});
-            } else {
-                SendHtml(response, status, ErrorPage(status, message));
-            }
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    http.set_exception_handler([this](const httplib::Request& request, httplib::Response& response,
-                                      std::exception_ptr failure) {
-        std::string what = "unknown failure";
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& error) {
-            what = error.what();
-        } catch (...) {
-        }
-        log_("error: " + ForLog(what) + '\n');
-        const std::string message =
-            "The ranking database is not available just now: try again in a moment.";
-        if (request.path.starts_with("/api/")) {
-            SendJson(response, 503, {{"error", message}});
-        } else {
-            SendHtml(response, 503, ErrorPage(503, message));
-        }
-    });
-
-    http.Get("/", [](const httplib::Request&, httplib::Response& response) {
-        response.set_redirect("/boards");
-    });
-    http.Get("/style.css", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(std::string(StyleSheet()), "text/css; charset=utf-8");
-    });
-    http.Get("/entry", [](const httplib::Request&, httplib::Response& response) {
-        SendHtml(response, 200, EntryFormPage());
-    });
-    http.Post("/entry", [this](const httplib::Request& request, httplib::Response& response) {
-        EntryPost(request, response);
-    });
-    http.Get("/boards", [this](const httplib::Request&, httplib::Response& response) {
-        std::vector<BoardSummary> boards;
-        const Day today = Today();
-        for (const BoardInfo& board : AllBoards()) {
-            const auto copy = BoardOf(board, Period::All, today);
-            boards.push_back(
-                {&board,
-                 {copy->rows.begin(),
-                  copy->rows.begin() + std::min<std::ptrdiff_t>(1, std::ssize(copy->rows))}});
-        }
-        SendHtml(response, 200, BoardsPage(boards));
-    });
-    http.Get(R"(/boards/([a-z0-9-]+))",
-             [this](const httplib::Request& request, httplib::Response& response) {
-                 BoardGet(request, response, false);
-             });
-    http.Get("/api/boards", [](const httplib::Request&, httplib::Response& response) {
-        Json boards = Json::array();
-        for (const BoardInfo& board : AllBoards()) boards.push_back(BoardJson(board));
-        Json periods = Json::array();
-        for (Period period : kPeriods) periods.push_back(PeriodName(period));
-        SendJson(response, 200, {{"boards", boards}, {"periods", periods}});
-    });
-    http.Get(R"(/api/boards/([a-z0-9-]+))",
-             [this](const httplib::Request& request, httplib::Response& response) {
-                 BoardGet(request, response, true);
-             });
-    http.Post("/api/entries", [this](const httplib::Request& request, httplib::Response& response) {
-        ApiEntryPost(request, response);
-    });
+HttpResponse RankingService::Refused(const HttpRequest& request, int status) const {
+    HttpResponse response;
+    SendError(request, response, status, RefusalMessage(status));
+    response.Set("Connection", "close");
+    if (status == 429 || status == 503) response.Set("Retry-After", "1");
+    response.Set("X-Content-Type-Options", "nosniff");
+    response.Set("Cache-Control", "no-store");
+    return response;
 }
 
-void RankingService::EntryPost(const httplib::Request& request, httplib::Response& response) {
+void RankingService::Handle(const HttpRequest& request, HttpResponse& response) {
+    const Router::Match match = router_.Find(request);
+    try {
+        switch (match.verdict) {
+            case Router::Verdict::Found:
+                (*match.handler)(request, response, match.name);
+                break;
+            case Router::Verdict::NoPath:
+                SendError(request, response, 404, RefusalMessage(404));
+                break;
+            case Router::Verdict::NoMethod:
+                SendError(request, response, 405, "That method is not served here.");
+                response.Set("Allow", match.allow);
+                break;
+            case Router::Verdict::Options:
+                response.status = 204;
+                response.Set("Allow", match.allow);
+                break;
+            case Router::Verdict::WrongBodyType:
+                SendError(request, response, 415,
+                          request.path.starts_with("/api/")
+                              ? "The body is sent as application/json."
+                              : "The form is sent as application/x-www-form-urlencoded.");
+                break;
+        }
+    } catch (const std::exception& failure) {
+        log_.Message(clock_(), "error", failure.what());
+        response = HttpResponse{};
+        SendError(request, response, 503,
+                  "The ranking database is not available just now: try again in a moment.");
+    }
+    for (auto [name, value] : {std::pair{"X-Content-Type-Options", "nosniff"},
+                               {"Referrer-Policy", "no-referrer"},
+                               {"Cache-Control", "no-store"}}) {
+        if (!response.Header(name)) response.Set(name, value);
+    }
+}
+
+void RankingService::Route() {
+    router_.Add("GET", "/", [](const HttpRequest&, HttpResponse& response, std::string_view) {
+        response.status = 302;
+        response.Set("Location", "/boards");
+    });
+    router_.Add("GET", "/style.css",
+                [](const HttpRequest& request, HttpResponse& response, std::string_view) {
+                    response.contentType = "text/css; charset=utf-8";
+                    response.body = std::string(StyleSheet());
+                    Cacheable(request, response, kStyleCaching);
+                });
+    router_.Add("GET", "/entry", [](const HttpRequest&, HttpResponse& response, std::string_view) {
+        SendHtml(response, 200, EntryFormPage());
+    });
+    router_.Add(
+        "POST", "/entry",
+        [this](const HttpRequest& request, HttpResponse& response, std::string_view) {
+            EntryPost(request, response);
+        },
+        std::string(kFormType));
+    router_.Add("GET", "/boards",
+                [this](const HttpRequest& request, HttpResponse& response, std::string_view) {
+                    BoardsGet(request, response);
+                });
+    router_.Add("GET", "/boards/*",
+                [this](const HttpRequest& request, HttpResponse& response, std::string_view slug) {
+                    BoardGet(request, response, slug, false);
+                });
+    router_.Add("GET", "/api/boards",
+                [](const HttpRequest&, HttpResponse& response, std::string_view) {
+                    Json boards = Json::array();
+                    for (const BoardInfo& board : AllBoards()) boards.push_back(BoardJson(board));
+                    Json periods = Json::array();
+                    for (Period period : kPeriods) periods.push_back(PeriodName(period));
+                    SendJson(response, 200, {{"boards", boards}, {"periods", periods}});
+                });
+    router_.Add("GET", "/api/boards/*",
+                [this](const HttpRequest& request, HttpResponse& response, std::string_view slug) {
+                    BoardGet(request, response, slug, true);
+                });
+    router_.Add(
+        "POST", "/api/entries",
+        [this](const HttpRequest& request, HttpResponse& response, std::string_view) {
+            ApiEntryPost(request, response);
+        },
+        std::string(kJsonType));
+}
+
+void RankingService::EntryPost(const HttpRequest& request, HttpResponse& response) {
     EntryForm form;
-    form.initials = request.get_param_value("initials");
-    form.password = request.get_param_value("password");
-    form.name = request.get_param_value("name");
-    NotePassword(form.password);
-    const Outcome outcome = Submit(form, request.remote_addr);
+    form.initials = FormValue(request.body, "initials").value_or("");
+    form.password = FormValue(request.body, "password").value_or("");
+    form.name = FormValue(request.body, "name").value_or("");
+    response.logNote = PasswordNote(form.password);
+    const Outcome outcome = Submit(form, request.client);
     const CheckedEntry& checked = outcome.checked;
     if (outcome.retryAfterSeconds > 0) {
-        response.set_header("Retry-After", std::to_string(outcome.retryAfterSeconds));
+        response.Set("Retry-After", std::to_string(outcome.retryAfterSeconds));
     }
     if (!checked.Accepted()) {
         SendHtml(response, RefusalStatus(checked.refusal), RefusedPage(form, checked.reason));
@@ -278,7 +294,7 @@ void RankingService::EntryPost(const httplib::Request& request, httplib::Respons
     SendHtml(response, 200, AcceptedPage(checked.entry, outcome.places));
 }
 
-void RankingService::ApiEntryPost(const httplib::Request& request, httplib::Response& response) {
+void RankingService::ApiEntryPost(const HttpRequest& request, HttpResponse& response) {
     const Json body = Json::parse(request.body, nullptr, false);
     EntryForm form;
     bool wellFormed = body.is_object() && body.contains("password") && body["password"].is_string();
@@ -300,11 +316,11 @@ void RankingService::ApiEntryPost(const httplib::Request& request, httplib::Resp
                              "\"password\" and, if wanted, \"name\"."));
         return;
     }
-    NotePassword(form.password);
-    const Outcome outcome = Submit(form, request.remote_addr);
+    response.logNote = PasswordNote(form.password);
+    const Outcome outcome = Submit(form, request.client);
     const CheckedEntry& checked = outcome.checked;
     if (outcome.retryAfterSeconds > 0) {
-        response.set_header("Retry-After", std::to_string(outcome.retryAfterSeconds));
+        response.Set("Retry-After", std::to_string(outcome.retryAfterSeconds));
     }
     if (!checked.Accepted()) {
         SendJson(response, RefusalStatus(checked.refusal),
@@ -326,31 +342,40 @@ void RankingService::ApiEntryPost(const httplib::Request& request, httplib::Resp
     SendJson(response, 201, {{"accepted", true}, {"entry", entryJson}, {"places", places}});
 }
 
-void RankingService::BoardGet(const httplib::Request& request, httplib::Response& response,
-                              bool json) {
-    const BoardInfo* board = FindBoard(request.matches[1].str());
-    const std::string periodText =
-        request.has_param("period") ? request.get_param_value("period") : "all";
-    const std::optional<Period> period = ParsePeriod(periodText);
+void RankingService::BoardsGet(const HttpRequest& request, HttpResponse& response) {
+    std::vector<BoardSummary> boards;
+    const Day today = Today();
+    for (const BoardInfo& board : AllBoards()) {
+        const auto copy = BoardOf(board, Period::All, today);
+        boards.push_back(
+            {&board,
+             {copy->rows.begin(),
+              copy->rows.begin() + std::min<std::ptrdiff_t>(1, std::ssize(copy->rows))}});
+    }
+    SendHtml(response, 200, BoardsPage(boards));
+    Cacheable(request, response, kBoardCaching);
+}
+
+void RankingService::BoardGet(const HttpRequest& request, HttpResponse& response,
+                              std::string_view slug, bool json) {
+    const BoardInfo* board = FindBoard(std::string(slug));
+    const std::optional<Period> period = ParsePeriod(request.Param("period").value_or("all"));
     if (!board || !period) {
         const int status = board ? 400 : 404;
-        const std::string message =
-            board ? "The period is today, month or all." : "There is no board of that name.";
-        if (json) {
-            SendJson(response, status, {{"error", message}});
-        } else {
-            SendHtml(response, status, ErrorPage(status, message));
-        }
+        SendError(request, response, status,
+                  board ? "The period is today, month or all." : "There is no board of that name.");
         return;
     }
     const Day today = Today();
     const std::shared_ptr<const CachedBoard> copy = BoardOf(*board, *period, today);
     if (json) {
         response.status = 200;
-        response.set_content(copy->json, "application/json; charset=utf-8");
+        response.contentType = "application/json; charset=utf-8";
+        response.body = copy->json;
     } else {
         SendHtml(response, 200, BoardPage(*board, *period, today, copy->rows));
     }
+    Cacheable(request, response, kBoardCaching);
 }
 
 std::shared_ptr<const CachedBoard> RankingService::BoardOf(const BoardInfo& board, Period period,
@@ -382,22 +407,4 @@ std::shared_ptr<const CachedBoard> RankingService::BoardOf(const BoardInfo& boar
     copy->json = DumpJson(answer);
     cache_.Keep(board.id, period, copy);
     return copy;
-}
-
-void RankingService::Log(const httplib::Request& request, const httplib::Response& response) {
-    std::string line = UtcStamp(clock_()) + ' ' + ForLog(request.remote_addr) + ' ' +
-                       ForLog(request.method) + ' ' + ForLog(request.path) + ' ' +
-                       std::to_string(response.status);
-    if (note.started) {
-        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                                std::chrono::steady_clock::now() - note.start)
-                                .count();
-        char took[32];
-        std::snprintf(took, sizeof took, " %.1fms", static_cast<double>(micros) / 1000.0);
-        line += took;
-    }
-    if (note.passwordGiven) line += " password=" + note.passwordGroup + "...";
-    note = RequestNote{};
-    line += '\n';
-    log_(line);
 }

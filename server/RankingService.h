@@ -5,7 +5,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "ranking/RankingSettings.h"
@@ -13,16 +12,16 @@
 #include "server/EntryStore.h"
 #include "server/Pages.h"
 #include "server/RateLimiter.h"
-
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
-class HttpServer;
+#include "server/http/HttpServer.h"
+#include "server/http/RequestLog.h"
+#include "server/http/Router.h"
 
 struct ServiceOptions {
     int submissionsPerMinute = 20;  // for each client address (IPv6: each /64)
     int threads = 64;               // requests served at once
+    LogFormat logFormat = LogFormat::Plain;
+    HttpLimits limits;
+    std::vector<AddressRange> trustedProxies;
 };
 
 inline constexpr std::size_t kMaxBodyBytes = 4096;
@@ -31,7 +30,7 @@ class RankingService {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     // Takes one whole line of the log at a time, from any thread.
-    using LogSink = std::function<void(const std::string& line)>;
+    using LogSink = RequestLog::Sink;
 
     RankingService(RankingSettings settings, EntryStore& store, ServiceOptions options, LogSink log,
                    Clock clock = std::chrono::system_clock::now);
@@ -51,12 +50,17 @@ public:
     };
     Outcome Submit(const EntryForm& form, const std::string& address);
 
+    // Answers one request as the server would, without a connection.
+    void Handle(const HttpRequest& request, HttpResponse& response);
+
 private:
     void Route();
-    void Log(const httplib::Request& request, const httplib::Response& response);
-    void EntryPost(const httplib::Request& request, httplib::Response& response);
-    void ApiEntryPost(const httplib::Request& request, httplib::Response& response);
-    void BoardGet(const httplib::Request& request, httplib::Response& response, bool json);
+    HttpResponse Refused(const HttpRequest& request, int status) const;
+    void EntryPost(const HttpRequest& request, HttpResponse& response);
+    void ApiEntryPost(const HttpRequest& request, HttpResponse& response);
+    void BoardGet(const HttpRequest& request, HttpResponse& response, std::string_view slug,
+                  bool json);
+    void BoardsGet(const HttpRequest& request, HttpResponse& response);
     Day Today() const;
     // A board's best 100 for a period, from the cache when it is fresh.
     std::shared_ptr<const CachedBoard> BoardOf(const BoardInfo& board, Period period,
@@ -65,9 +69,10 @@ private:
     RankingSettings settings_;
     EntryStore& store_;
     ServiceOptions options_;
-    LogSink log_;
+    RequestLog log_;
     Clock clock_;
     RateLimiter limiter_;
     BoardCache cache_;
+    Router router_;
     std::unique_ptr<HttpServer> http_;
 };

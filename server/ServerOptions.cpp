@@ -1,16 +1,26 @@
-// Reading the options of pipsquare-ranking.
+// Reading the options of pipsquare-ranking, from its command line and its settings file.
 #include "server/ServerOptions.h"
 
 #include <charconv>
+#include <fstream>
 
 const char* const kServerUsage =
-    "usage: pipsquare-ranking [--listen ADDR:PORT] [--database URL] [--settings FILE]\n"
-    "                         [--submissions-per-minute N] [--threads N]\n"
+    "usage: pipsquare-ranking [--config FILE] [--listen ADDR:PORT] [--database URL]\n"
+    "                         [--settings FILE] [--submissions-per-minute N] [--threads N]\n"
+    "                         [--connections-per-address N] [--trusted-proxy CIDR]...\n"
+    "                         [--request-timeout SECONDS] [--log-format plain|json]\n"
+    "  --config    read these settings from FILE, one \"name = value\" a line\n"
     "  --listen    where to serve (default 127.0.0.1:8080; port 0 takes a free one)\n"
     "  --database  sqlite:PATH (default sqlite:ranking.db) or postgresql://...\n"
     "  --settings  the ranking settings the game uses (default ranking.ini)\n"
     "  --submissions-per-minute  entries taken from one address a minute (default 20)\n"
-    "  --threads   requests served at once (default 64)\n";
+    "  --threads   requests handled at once (default 64)\n"
+    "  --connections-per-address  connections one address may hold open (default 64)\n"
+    "  --trusted-proxy  a proxy (address or network) whose X-Forwarded-For names the\n"
+    "              client; may be given again; no other peer's is believed\n"
+    "  --request-timeout  seconds a client has to send a request's head, and as many for\n"
+    "              its body (default 10)\n"
+    "  --log-format  plain lines (default) or one JSON object a line\n";
 
 namespace {
 
@@ -22,6 +32,51 @@ bool ParseNumber(const std::string& text, int low, int high, int& value) {
     }
     value = parsed;
     return true;
+}
+
+std::string Trim(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// One option and its value into `options`; the reason when it is not one.
+std::string Apply(const std::string& name, const std::string& value, ServerOptions& options) {
+    if (name == "--listen") {
+        if (!ParseListenAddress(value, options.host, options.port)) {
+            return "--listen takes ADDR:PORT, not " + value;
+        }
+    } else if (name == "--database") {
+        options.database = value;
+    } else if (name == "--settings") {
+        options.settings = value;
+    } else if (name == "--submissions-per-minute") {
+        if (!ParseNumber(value, 1, 1000000000, options.submissionsPerMinute)) {
+            return "--submissions-per-minute takes a number from 1";
+        }
+    } else if (name == "--threads") {
+        if (!ParseNumber(value, 1, 1024, options.threads)) {
+            return "--threads takes a number from 1 to 1024";
+        }
+    } else if (name == "--connections-per-address") {
+        if (!ParseNumber(value, 1, 100000, options.connectionsPerAddress)) {
+            return "--connections-per-address takes a number from 1 to 100000";
+        }
+    } else if (name == "--request-timeout") {
+        if (!ParseNumber(value, 1, 600, options.requestSeconds)) {
+            return "--request-timeout takes a number of seconds from 1 to 600";
+        }
+    } else if (name == "--trusted-proxy") {
+        const auto range = AddressRange::Parse(value);
+        if (!range) return "--trusted-proxy takes an address or ADDR/BITS, not " + value;
+        options.trustedProxies.push_back(*range);
+    } else if (name == "--log-format") {
+        if (value != "plain" && value != "json") return "--log-format is plain or json";
+        options.logFormat = value == "json" ? LogFormat::Json : LogFormat::Plain;
+    } else {
+        return "unknown option " + name;
+    }
+    return {};
 }
 
 }  // namespace
@@ -43,9 +98,32 @@ bool ParseListenAddress(const std::string& text, std::string& host, int& port) {
     return true;
 }
 
+bool ReadConfigFile(const std::string& path, std::vector<std::string>& arguments,
+                    std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read the settings file " + path;
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        const std::string text = Trim(line.substr(0, line.find('#')));
+        if (text.empty()) continue;
+        const std::size_t equals = text.find('=');
+        const std::string name = Trim(text.substr(0, equals));
+        if (equals == std::string::npos || name.empty() || name.starts_with("-") ||
+            name == "config") {
+            error = path + ":" + std::to_string(number) + ": not a \"name = value\" setting";
+            return false;
+        }
+        arguments.push_back("--" + name);
+        arguments.push_back(Trim(text.substr(equals + 1)));
+    }
+    return true;
+}
+
 ParsedOptions ParseServerOptions(const std::vector<std::string>& arguments) {
     ParsedOptions parsed;
-    ServerOptions& options = parsed.options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
         if (name == "--help" || name == "-h") {
@@ -58,29 +136,20 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& arguments) {
             return parsed;
         }
         const std::string& value = arguments[++i];
-        if (name == "--listen") {
-            if (!ParseListenAddress(value, options.host, options.port)) {
-                parsed.error = "--listen takes ADDR:PORT, not " + value;
-                return parsed;
+        if (name == "--config") {
+            std::vector<std::string> settings;
+            if (!ReadConfigFile(value, settings, parsed.error)) return parsed;
+            for (std::size_t j = 0; j < settings.size(); j += 2) {
+                parsed.error = Apply(settings[j], settings[j + 1], parsed.options);
+                if (!parsed.error.empty()) {
+                    parsed.error = value + ": " + parsed.error;
+                    return parsed;
+                }
             }
-        } else if (name == "--database") {
-            options.database = value;
-        } else if (name == "--settings") {
-            options.settings = value;
-        } else if (name == "--submissions-per-minute") {
-            if (!ParseNumber(value, 1, 1000000000, options.submissionsPerMinute)) {
-                parsed.error = "--submissions-per-minute takes a number from 1";
-                return parsed;
-            }
-        } else if (name == "--threads") {
-            if (!ParseNumber(value, 1, 1024, options.threads)) {
-                parsed.error = "--threads takes a number from 1 to 1024";
-                return parsed;
-            }
-        } else {
-            parsed.error = "unknown option " + name;
-            return parsed;
+            continue;
         }
+        parsed.error = Apply(name, value, parsed.options);
+        if (!parsed.error.empty()) return parsed;
     }
     parsed.ok = true;
     return parsed;

@@ -2,6 +2,7 @@
 // ranked game, decodes them with the game's own settings and code, and keeps the boards.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,30 @@ constexpr int kExitUsage = 2;
 
 std::string UrlHost(const std::string& host) {
     return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+// A message of the server's own, in the log's format.
+void Say(const RequestLog& log, const std::string& text) {
+    if (log.Format() == LogFormat::Json) {
+        log.Message(std::chrono::system_clock::now(), "message", text);
+    } else {
+        std::cout << "pipsquare-ranking: " << text << std::endl;
+    }
+}
+
+// Every connection is a descriptor: take what the system allows, and keep the cap on
+// connections within it, leaving room for the database and the log.
+void RaiseDescriptorLimit(HttpLimits& limits) {
+    rlimit descriptors{};
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) != 0) return;
+    descriptors.rlim_cur = descriptors.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &descriptors);
+    getrlimit(RLIMIT_NOFILE, &descriptors);
+    constexpr rlim_t kReserve = 128;
+    const rlim_t usable = descriptors.rlim_cur > 2 * kReserve ? descriptors.rlim_cur - kReserve
+                                                              : descriptors.rlim_cur / 2;
+    limits.connections =
+        static_cast<int>(std::min<rlim_t>(usable, static_cast<rlim_t>(limits.connections)));
 }
 
 }  // namespace
@@ -65,6 +90,12 @@ int main(int argc, char** argv) {
     ServiceOptions serviceOptions;
     serviceOptions.submissionsPerMinute = options.submissionsPerMinute;
     serviceOptions.threads = options.threads;
+    serviceOptions.logFormat = options.logFormat;
+    serviceOptions.limits.connectionsPerAddress = options.connectionsPerAddress;
+    serviceOptions.limits.headDeadline = std::chrono::seconds(options.requestSeconds);
+    serviceOptions.limits.bodyDeadline = std::chrono::seconds(options.requestSeconds);
+    serviceOptions.trustedProxies = options.trustedProxies;
+    RaiseDescriptorLimit(serviceOptions.limits);
     // Each line goes out in one write, which the system keeps whole among the threads'.
     std::cout.flush();
     const auto writeLine = [](const std::string& line) {
@@ -81,9 +112,10 @@ int main(int argc, char** argv) {
                   << '\n';
         return kExitFailure;
     }
-    std::cout << "pipsquare-ranking: listening on http://" << UrlHost(options.host) << ':' << port
-              << "/entry with " << store->Describe() << " (schema " << EntryStore::kSchemaVersion
-              << "), settings " << options.settings << std::endl;
+    const RequestLog log(options.logFormat, writeLine);
+    Say(log, "listening on http://" + UrlHost(options.host) + ':' + std::to_string(port) +
+                 "/entry with " + store->Describe() + " (schema " +
+                 std::to_string(EntryStore::kSchemaVersion) + "), settings " + options.settings);
 
     std::thread stopper([&service, stopSignals] {
         int received = 0;
@@ -94,6 +126,6 @@ int main(int argc, char** argv) {
     // Run also ends when listening fails; wake the stopper so it can be joined.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
-    std::cout << "pipsquare-ranking: stopped" << std::endl;
+    Say(log, "stopped");
     return served ? 0 : kExitFailure;
 }
