@@ -119,6 +119,16 @@ int ServerProcess::Wait() {
     return StatusOf(status);
 }
 
+long ServerProcess::ResidentKiB() const {
+    if (pid_ <= 0) return 0;
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
 std::string ServerProcess::Output() {
     if (!logFile_.empty()) {
         std::ifstream in(logFile_, std::ios::binary);

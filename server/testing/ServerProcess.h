@@ -27,6 +27,8 @@ public:
     // SIGKILL, as a crash would end it.
     void Kill();
     bool Running() const { return pid_ > 0; }
+    // Its resident memory now, in KiB, from /proc; 0 when it is not running.
+    long ResidentKiB() const;
     // Everything written to its standard output and error so far.
     std::string Output();
 

@@ -16,6 +16,7 @@ import tempfile
 import time
 
 from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
@@ -89,9 +90,13 @@ def enter(driver, address, initials, password, name):
     driver.find_element(By.NAME, "initials").send_keys(initials)
     driver.find_element(By.NAME, "password").send_keys(password)
     driver.find_element(By.NAME, "name").send_keys(name)
+    form_heading = driver.find_element(By.TAG_NAME, "h1").text
     driver.find_element(By.CSS_SELECTOR, "form.entry button").click()
-    WebDriverWait(driver, 10).until(expected_conditions.presence_of_element_located((By.TAG_NAME, "h1")))
-    return driver.find_element(By.TAG_NAME, "h1").text
+    # The answer is another page: its heading, once the form's page has gone (while the
+    # browser swaps them, asking may fail).
+    waiting = WebDriverWait(driver, 10, ignored_exceptions=[WebDriverException])
+    return waiting.until(lambda d: d.find_element(By.TAG_NAME, "h1").text != form_heading
+                         and d.find_element(By.TAG_NAME, "h1").text)
 
 
 def main():
