@@ -102,8 +102,12 @@ int QtHost::FullScreenClientHeight() {
 void QtHost::ResizeClient(int width, int height) {
     if (width == window_.Width() && height == window_.Height()) return;
     window_.Create(width, height);
-    frame_ = QImage(width, height, QImage::Format_RGB32);
-    frame_.fill(Qt::black);
+    // 0x00RRGGBB is what Format_RGB32 holds: the toolkit ignores the top byte of an opaque
+    // format, so it draws these pixels as they are.
+    frame_ = window_.IsEmpty()
+                 ? QImage()
+                 : QImage(reinterpret_cast<uchar*>(window_.Row(0)), width, height,
+                          width * static_cast<int>(sizeof(Rgb)), QImage::Format_RGB32);
 }
 
 void QtHost::InvalidateWindow(Rect changed) {
@@ -111,11 +115,6 @@ void QtHost::InvalidateWindow(Rect changed) {
     const int x1 = std::min(changed.x + changed.w, window_.Width());
     const int y1 = std::min(changed.y + changed.h, window_.Height());
     if (x0 >= x1 || y0 >= y1) return;
-    for (int y = y0; y < y1; ++y) {
-        const Rgb* in = window_.Row(y);
-        auto* out = reinterpret_cast<QRgb*>(frame_.scanLine(y));
-        for (int x = x0; x < x1; ++x) out[x] = 0xFF000000u | in[x];
-    }
     if (repaint_) repaint_(QRect(x0, y0, x1 - x0, y1 - y0));
 }
 

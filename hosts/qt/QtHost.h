@@ -30,7 +30,9 @@ public:
 
     // The client area took a new size in core pixels.
     void ResizeClient(int width, int height);
-    // The window surface as shown, and who is told which of its rectangles changed.
+    // The window surface as the toolkit draws it: an image over the surface's own pixels, so
+    // a presented frame is never copied before it is painted. Who is told which of its
+    // rectangles changed.
     const QImage& Frame() const { return frame_; }
     void SetRepaintSink(std::function<void(const QRect& changed)> sink) {
         repaint_ = std::move(sink);
@@ -57,7 +59,7 @@ private:
     HostTimers timers_;
     SoundPlayer sound_;
     Surface window_;
-    QImage frame_;  // the surface's pixels as the toolkit draws them
+    QImage frame_;  // shares window_'s pixels; remade whenever the surface is
     QPointer<QWidget> mainWindow_;
     std::function<void(const QRect&)> repaint_;
 };

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(KeyboardPlayTest, TheRingIsDrawnOverTheWindowAndNeverIntoThePlayfield) {
     ResizeClient({960, 720});
-    const QImage frame = host.Frame();
+    const QImage frame = host.Frame().copy();  // the frame shares the surface's pixels
     const QImage before = Shown(window->Client());
     EXPECT_FALSE(window->Client().Ring().has_value());
 

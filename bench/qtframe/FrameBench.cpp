@@ -1,0 +1,143 @@
+// Measures what a player's frame costs on the desktop program: the whole playfield presented
+// by the core and painted by the client area into the window's backing store, at 1:1, doubled,
+// and smoothed, each beside the plain copy of a frame of its size. Runs on Qt's
+// offscreen platform unless another is asked for.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosts/qt/ClientArea.h"
+#include "hosts/qt/QtHost.h"
+#include "savedata/FDSerial.h"
+#include "view/CFdWinView.h"
+
+namespace {
+
+// The title screen in a client area of the given size, shown.
+struct ShownTitle {
+    ShownTitle(int width, int height) : view(host), client(host, view, nullptr) {
+        FDSerial record;
+        if (record.Load("FDWin.dat") == StatusCurrent) view.TakeSavedData(record);
+        view.OnCreate();
+        client.setFixedSize(width, height);
+        client.show();
+        (void)QTest::qWaitForWindowExposed(&client);
+    }
+
+    QtHost host;
+    CFdWinView view;
+    ClientArea client;
+};
+
+// One window for the whole run, resized for each size: on the offscreen platform every window
+// after the first, and a window after a resize, paints several times slower into its backing
+// store (both the old and the new frame path), so each size is best measured alone in a run of
+// its own (--benchmark_filter=/1280x960).
+std::unique_ptr<ShownTitle> shown;  // ended in main, before the application
+
+ShownTitle& Title(int width, int height) {
+    if (!shown) shown = std::make_unique<ShownTitle>(width, height);
+    if (shown->client.size() != QSize(width, height)) {
+        shown->client.setFixedSize(width, height);
+        QTest::qWait(0);
+    }
+    return *shown;
+}
+
+void Frame(benchmark::State& state, int width, int height) {
+    ShownTitle& title = Title(width, height);
+    if (title.client.CoreSize() != QSize(width, height)) {
+        state.SkipWithError("the client area did not take the size (a scaled screen?)");
+        return;
+    }
+    for (auto _ : state) {
+        title.view.PresentAll();
+        title.client.repaint();  // paints the changed rectangle into the backing store now
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * width * height * 4);
+}
+
+void Memcpy(benchmark::State& state, int width, int height) {
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    std::vector<std::uint32_t> from(pixels, 0x00336699u), to(pixels);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), pixels * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pixels * 4));
+}
+
+struct Size {
+    const char* name;
+    int width, height;
+};
+constexpr Size kSizes[] = {{"1280x960", 1280, 960}, {"640x480", 640, 480}, {"1000x750", 1000, 750}};
+
+// Each frame's time over the copy of a frame of its size, after the library's table.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            const std::string name = run.run_name.function_name;
+            if (median || !medians_.count(name)) times_[name] = run.GetAdjustedRealTime();
+            if (median) medians_[name] = true;
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::ostream& out = GetOutputStream();
+        char line[128];
+        std::snprintf(line, sizeof line, "\n%-12s %14s %14s %10s\n", "size", "frame (us)",
+                      "memcpy (us)", "x memcpy");
+        out << line;
+        for (const Size& s : kSizes) {
+            const std::string size = s.name;
+            const auto frame = times_.find("Frame/" + size), copy = times_.find("Memcpy/" + size);
+            if (frame == times_.end() || copy == times_.end() || copy->second <= 0) continue;
+            std::snprintf(line, sizeof line, "%-12s %14.1f %14.1f %10.2f\n", s.name, frame->second,
+                          copy->second, frame->second / copy->second);
+            out << line;
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+    std::map<std::string, bool> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    for (const Size& s : kSizes) {
+        const std::string size = s.name;
+        benchmark::RegisterBenchmark(("Frame/" + size).c_str(), Frame, s.width, s.height)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("Memcpy/" + size).c_str(), Memcpy, s.width, s.height)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    shown.reset();
+    benchmark::Shutdown();
+    return 0;
+}
