@@ -1,5 +1,6 @@
 // Measures presenting the playfield at the window scales players use, one card's repaint, and
-// for comparison a plain copy of a doubled frame and (with Qt) Qt's smooth scaling of a frame.
+// for comparison plain copies of a doubled and a four-times frame and (with Qt) Qt's smooth
+// scaling of a frame.
 // After the usual table it prints every path as a ratio to the frame copy of the same run, so
 // figures from machines and loads of every kind compare.
 #include <benchmark/benchmark.h>
@@ -62,6 +63,10 @@ void BM_PresentAll_1280x960(benchmark::State& state) {
 void BM_PresentAll_1000x750_Halftone(benchmark::State& state) {
     PresentAll(state, 1000, 750);
 }
+// Full screen at four times (a 4K display): every pixel replicated.
+void BM_PresentAll_2560x1920_Whole(benchmark::State& state) {
+    PresentAll(state, 2560, 1920);
+}
 // A solid erase colour shows the playfield itself, doubled without smoothing.
 void BM_PresentAll_1280x960_Solid(benchmark::State& state) {
     PresentAll(state, 1280, 960, true);
@@ -82,9 +87,9 @@ void BM_DrawCardSlot_1280x960(benchmark::State& state) {
     }
 }
 
-// The floor: copying a 1280 x 960 frame of 32-bit pixels once.
-void BM_MemcpyFrame_1280x960(benchmark::State& state) {
-    const std::size_t pixels = 1280u * 960u;
+// The floor: copying a frame of 32-bit pixels once.
+void MemcpyFrame(benchmark::State& state, std::size_t width, std::size_t height) {
+    const std::size_t pixels = width * height;
     std::vector<std::uint32_t> from(pixels, 0x00336699u), to(pixels);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), pixels * sizeof(std::uint32_t));
@@ -92,6 +97,14 @@ void BM_MemcpyFrame_1280x960(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pixels * 4));
+}
+
+void BM_MemcpyFrame_1280x960(benchmark::State& state) {
+    MemcpyFrame(state, 1280, 960);
+}
+// The floor of the four-times frame.
+void BM_MemcpyFrame_2560x1920(benchmark::State& state) {
+    MemcpyFrame(state, 2560, 1920);
 }
 
 #ifdef PIPSQUARE_BENCH_QT
@@ -121,8 +134,10 @@ BENCHMARK(BM_PresentAll_640x480)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentAll_1280x960)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentAll_1000x750_Halftone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentAll_1280x960_Solid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentAll_2560x1920_Whole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawCardSlot_1280x960)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyFrame_1280x960)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyFrame_2560x1920)->Unit(benchmark::kMicrosecond);
 
 namespace {
 

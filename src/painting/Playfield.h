@@ -98,6 +98,7 @@ private:
     // playfield pixels it reads and those whose black it marks in the mask.
     struct Plan {
         Scaling scaling = Scaling::OneToOne;
+        int factor = 2;  // of a whole-factor scaling
         Rect window;
         Rect read;
         Rect mask;

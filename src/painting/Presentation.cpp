@@ -36,6 +36,20 @@ Rect Doubled(Rect r) {
     return {2 * r.x, 2 * r.y, 2 * r.w, 2 * r.h};
 }
 
+// The whole factor k of a scale that makes every playfield pixel k x k window pixels, from 3
+// on (1 and 2 have their own paths); 0 for any other scale. The area average at such a scale
+// gives each window pixel the one playfield pixel it lies on, so replicating is exact.
+int WholeFactor(double sx, double sy) {
+    const int k = static_cast<int>(sx);
+    return sx == sy && k >= 3 && k == sx ? k : 0;
+}
+
+// The source rectangle a whole-factor scaling reads for a window rectangle.
+Rect Shrunk(Rect r, int k) {
+    const int x0 = r.x / k, y0 = r.y / k;
+    return {x0, y0, (r.x + r.w - 1) / k + 1 - x0, (r.y + r.h - 1) / k + 1 - y0};
+}
+
 // The rectangle from the leftmost to the rightmost column of the rectangles, on their rows.
 template <typename Each>
 Rect Across(std::span<const PresentArea> areas, Each each) {
@@ -149,6 +163,12 @@ Playfield::Plan Playfield::PlanPresent(std::span<const Rect> asked) {
         plan.scaling = Scaling::ByAxes;
         plan.window = Across(areas_, shown);
         if (IsEmpty(plan.window)) return plan;
+        if (const int k = WholeFactor(sx, sy)) {
+            plan.scaling = Scaling::Whole;
+            plan.factor = k;
+            plan.read = Shrunk(plan.window, k);
+            return plan;
+        }
         columns_.Reset(plan.window.x, plan.window.w);
         rows_.Reset(plan.window.y, plan.window.h);
         for (const PresentArea& a : areas_) {
@@ -178,7 +198,8 @@ void Playfield::Execute(const Plan& plan, const Surface* from) {
     const bool composite = !from && PictureMode();
     Source source(from ? *from : composeBuffer, composite ? &backgroundBuffer : nullptr, plan.read,
                   compositeRow_);
-    Scale(host_.WindowSurface(), plan.window, plan.scaling, source, columns_, rows_, scaler_);
+    Scale(host_.WindowSurface(), plan.window, plan.scaling, source, columns_, rows_, scaler_,
+          plan.factor);
     host_.InvalidateWindow(plan.window);
 }
 
@@ -199,6 +220,11 @@ void Playfield::StretchToWindow(const Surface& from, Rect block) {
         plan.scaling = Scaling::Double;
         plan.read = source;
         plan.window = Intersect(Intersect(to, Doubled(source)), window);
+    } else if (const int k = WholeFactor(sx, sy); k && source == block) {
+        plan.scaling = Scaling::Whole;
+        plan.factor = k;
+        plan.window = Intersect(to, window);
+        plan.read = Shrunk(plan.window, k);
     } else {
         plan.scaling = Scaling::ByAxes;
         plan.window = Intersect(to, window);

@@ -64,6 +64,7 @@ Rect Stretch(Surface& dst, Rect to, const Surface& src, Rect from, StretchMode m
 enum class Scaling {
     OneToOne,  // destination (x, y) is source pixel (x, y)
     Double,    // destination (x, y) is source pixel (x / 2, y / 2)
+    Whole,     // destination (x, y) is source pixel (x / k, y / k) for the whole factor k
     ByAxes,    // halftone: the weighted pixels the column and row axes name
 };
 
@@ -113,8 +114,9 @@ void KeyedRow(Rgb* out, const Rgb* front, const Rgb* back, int x0, int x1, Rgb k
 // Columns [x0, x1) of a monochrome mask row: 1 where the pixel is the key colour, 0 elsewhere.
 void KeyBitsRow(Rgb* bits, const Rgb* pixels, int x0, int x1, Rgb key);
 
-// Writes the rectangle `to` of dst, which must lie on it. OneToOne and Double read source
-// pixels (x, y) and (x / 2, y / 2) of it; ByAxes reads what columns and rows describe, which
-// must cover `to` exactly, the source rows named not decreasing from one row to the next.
+// Writes the rectangle `to` of dst, which must lie on it. OneToOne, Double and Whole read source
+// pixels (x, y), (x / 2, y / 2) and (x / factor, y / factor) of it; ByAxes reads what columns
+// and rows describe, which must cover `to` exactly, the source rows named not decreasing from
+// one row to the next. The factor (at least 2) counts for Whole only.
 void Scale(Surface& dst, Rect to, Scaling scaling, ScaleSource& source, const StretchAxis& columns,
-           const StretchAxis& rows, ScalerScratch& scratch);
+           const StretchAxis& rows, ScalerScratch& scratch, int factor = 2);

@@ -1,5 +1,6 @@
 // Stretching between pixel surfaces: the general stretch by the nearest source pixel or by the
-// area average, and the scaler that presentation runs, 1:1, doubled or by axes.
+// area average, and the scaler that presentation runs: 1:1, doubled, by a whole factor or by
+// axes.
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -240,6 +241,34 @@ void Double(Surface& dst, Rect to, ScaleSource& source) {
     }
 }
 
+// Destination columns [x0, x1) of one row from source row `in`, every pixel `factor` times:
+// each source pixel's group in stores of four, the last of a group reaching into the next
+// group, which its own stores then overwrite.
+void ReplicateRow(const Rgb* in, Rgb* out, int x0, int x1, int factor) {
+    int x = x0;
+    for (; x < x1 && x % factor != 0; ++x) out[x] = in[x / factor];
+    const int reach = (factor + 3) / 4 * 4;
+    for (; x + reach <= x1; x += factor) {
+        const U32x4 four = U32x4{} + in[x / factor];
+        for (int k = 0; k < reach; k += 4) Store(out + x + k, four);
+    }
+    for (; x < x1; ++x) out[x] = in[x / factor];
+}
+
+// Every source row made once and copied to the other rows of its group.
+void Whole(Surface& dst, Rect to, ScaleSource& source, int factor) {
+    const int x0 = to.x, x1 = to.x + to.w, y1 = to.y + to.h;
+    for (int y = to.y; y < y1;) {
+        const int next = std::min(y1, (y / factor + 1) * factor);
+        Rgb* const made = dst.Row(y);
+        ReplicateRow(source.Row(y / factor), made, x0, x1, factor);
+        for (int copy = y + 1; copy < next; ++copy) {
+            std::memcpy(dst.Row(copy) + x0, made + x0, sizeof(Rgb) * to.w);
+        }
+        y = next;
+    }
+}
+
 // Halftone by axes. A source row is first blended across into 16-bit sums of at most 64 x 255,
 // one per byte of every destination pixel, biased by 32 for the rounding below. Two such rows
 // a and b blended down with the weight w of b (1..63) give exactly the rounded average
@@ -432,7 +461,7 @@ int StretchAxis::Highest() const {
 }
 
 void Scale(Surface& dst, Rect to, Scaling scaling, ScaleSource& source, const StretchAxis& columns,
-           const StretchAxis& rows, ScalerScratch& scratch) {
+           const StretchAxis& rows, ScalerScratch& scratch, int factor) {
     if (to.w <= 0 || to.h <= 0) return;
     switch (scaling) {
         case Scaling::OneToOne:
@@ -440,6 +469,9 @@ void Scale(Surface& dst, Rect to, Scaling scaling, ScaleSource& source, const St
             break;
         case Scaling::Double:
             Double(dst, to, source);
+            break;
+        case Scaling::Whole:
+            Whole(dst, to, source, factor);
             break;
         case Scaling::ByAxes:
             ByAxes(dst, to, source, columns, rows, scratch);

@@ -188,6 +188,36 @@ TEST_F(PresentationTest, FullScreenSizesFillTheWholeWindow) {
     }
 }
 
+TEST_F(PresentationTest, WholeMultiplesShowWhatTheStepsShow) {
+    // Every playfield pixel k x k window pixels: replicated, exactly as the smoothing steps
+    // give them. Four times is among the sizes above.
+    const Rect rects[] = {{100, 100, 50, 50}, {630, 470, 20, 20}, {3, 5, 10, 10}};
+    for (const Setting& s : kSettings) {
+        if (!s.nt) continue;  // that family never scales
+        SetEraseColour(s.picture ? kTransparentKey : RGB(10, 10, 10));
+        for (const int factor : {3, 5}) {
+            SetWindow(640 * factor, 480 * factor);
+            SCOPED_TRACE(testing::Message() << s.name << " " << factor);
+            const Surface all = ByStrips([](StripReference& r) { r.PresentAll(); });
+            playfield.PresentAll();
+            EXPECT_TRUE(host.window == all);
+            EXPECT_TRUE(WindowShowsComposite(factor));
+            if (factor != 3) continue;
+            const Surface drawn = ByStrips([](StripReference& r) { r.OnDraw(); });
+            SetWindow(640 * factor, 480 * factor);
+            playfield.OnDraw();
+            EXPECT_TRUE(host.window == drawn);
+            for (const Rect& r : rects) {
+                SCOPED_TRACE(testing::Message() << r.x << "," << r.y);
+                SetWindow(640 * factor, 480 * factor);
+                const Surface steps = ByStrips([&](StripReference& ref) { ref.PresentRect(r); });
+                playfield.PresentRect(r.x, r.y, r.w, r.h);
+                EXPECT_TRUE(host.window == steps);
+            }
+        }
+    }
+}
+
 TEST_F(PresentationTest, NineXFamilyCopiesOneToOneAtAnySize) {
     isNtFamily = false;
     SetWindow(1000, 750);
@@ -314,6 +344,13 @@ TEST_F(PresentationTest, BackgroundOnlyStretchesTheWholeBackground) {
             ASSERT_EQ(host.window.Pixel(x, y), playfield.backgroundBuffer.Pixel(x / 2, y / 2));
         }
     }
+    SetWindow(1920, 1440);  // a whole multiple: replicated
+    playfield.ShowBackgroundOnly();
+    for (int y = 0; y < 1440; y += 7) {
+        for (int x = 0; x < 1920; x += 5) {
+            ASSERT_EQ(host.window.Pixel(x, y), playfield.backgroundBuffer.Pixel(x / 3, y / 3));
+        }
+    }
     playfield.backgroundBuffer.Fill(RGB(40, 80, 120));
     SetWindow(1000, 751);
     playfield.ShowBackgroundOnly();
@@ -325,7 +362,7 @@ TEST_F(PresentationTest, SpareRectanglesGoStraightToTheWindow) {
         for (int x = 0; x < 640; ++x) playfield.spareBuffer.SetPixel(x, y, RGB(x, y, 7));
     }
     playfield.spareBuffer.SetPixel(280, 220, kTransparentKey);
-    for (const int factor : {1, 2}) {
+    for (const int factor : {1, 2, 3}) {
         SCOPED_TRACE(factor);
         SetWindow(640 * factor, 480 * factor);
         playfield.PresentRectFromSpare(275, 217, 89, 41);
