@@ -29,7 +29,6 @@ Playfield::Playfield(Host& host, PlayfieldState state) : host_(host), state_(sta
 
 void Playfield::Create() {
     composeBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
-    spareBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
     backgroundBuffer.Create(kPlayfieldWidth, kPlayfieldHeight);
     backgroundPicture_ = LoadPictureInto(kTitlePicture, backgroundBuffer) ? kTitlePicture : 0;
     // The sheets take the size of their pictures; without them they stay empty black sheets.
@@ -40,15 +39,20 @@ void Playfield::Create() {
 }
 
 void Playfield::Release() {
-    for (Surface* s :
-         {&composeBuffer, &spareBuffer, &backgroundBuffer, &maskBuffer, &courtSheet, &backSheet}) {
+    for (Surface* s : {&composeBuffer, &spare_, &backgroundBuffer, &courtSheet, &backSheet}) {
         s->Release();
     }
+    maskBuffer.Release();
     areas_ = {};
     compositeRow_ = {};
     columns_ = {};
     rows_ = {};
     scaler_ = {};
+}
+
+Surface& Playfield::SpareBuffer() {
+    if (spare_.IsEmpty()) spare_.Create(kPlayfieldWidth, kPlayfieldHeight);
+    return spare_;
 }
 
 Rgb Playfield::EraseColour() const {

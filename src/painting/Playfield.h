@@ -51,9 +51,9 @@ class Playfield {
 public:
     Playfield(Host& host, PlayfieldState state);
 
-    // Makes the surfaces the title screen needs and loads their pictures; the mask and the
-    // working space of presentation are made when a presentation first needs them, at the size
-    // it needs. Release frees them all again.
+    // Makes the surfaces the title screen needs and loads their pictures; the spare buffer, the
+    // mask and the working space of presentation are made when first needed, at the size they
+    // need. Release frees them all again.
     void Create();
     void Release();
 
@@ -86,10 +86,12 @@ public:
     // texture cardBack (0..4) for -1, an erased cell for -2, a blank white card otherwise.
     void DrawCard(int x, int y, int code, int cardBack);
 
+    // Scratch for the selected-card tint and the round banner, black when first asked for.
+    Surface& SpareBuffer();
+
     Surface composeBuffer;     // the playfield as composed
-    Surface spareBuffer;       // scratch: selected-card tint, the round banner
     Surface backgroundBuffer;  // the background picture, or the erase colour in solid mode
-    Surface maskBuffer;        // monochrome: 1 where composeBuffer is pure black
+    MonoMask maskBuffer;       // 1 where composeBuffer is pure black
     Surface courtSheet;        // court-card pictures
     Surface backSheet;         // card-back textures
 
@@ -121,6 +123,7 @@ private:
 
     Host& host_;
     PlayfieldState state_;
+    Surface spare_;
     // Working space of presentation, grown to the largest presentation so far.
     std::vector<PresentArea> areas_;
     std::vector<Rgb> compositeRow_;

@@ -259,7 +259,7 @@ void Playfield::PresentAll() {
 }
 
 void Playfield::PresentRectFromSpare(int x, int y, int w, int h) {
-    StretchToWindow(spareBuffer, {x, y, w, h});
+    StretchToWindow(SpareBuffer(), {x, y, w, h});
 }
 
 void Playfield::ShowBackgroundOnly() {

@@ -112,7 +112,7 @@ struct ScalerScratch {
 // the front pixel elsewhere.
 void KeyedRow(Rgb* out, const Rgb* front, const Rgb* back, int x0, int x1, Rgb key);
 // Columns [x0, x1) of a monochrome mask row: 1 where the pixel is the key colour, 0 elsewhere.
-void KeyBitsRow(Rgb* bits, const Rgb* pixels, int x0, int x1, Rgb key);
+void KeyBitsRow(std::uint8_t* bits, const Rgb* pixels, int x0, int x1, Rgb key);
 
 // Writes the rectangle `to` of dst, which must lie on it. OneToOne, Double and Whole read source
 // pixels (x, y), (x / 2, y / 2) and (x / factor, y / factor) of it; ByAxes reads what columns

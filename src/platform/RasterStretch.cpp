@@ -415,11 +415,23 @@ void KeyedRow(Rgb* out, const Rgb* front, const Rgb* back, int x0, int x1, Rgb k
     for (; x < x1; ++x) out[x] = front[x] == key ? back[x] : front[x];
 }
 
-void KeyBitsRow(Rgb* bits, const Rgb* pixels, int x0, int x1, Rgb key) {
-    const U32x4 keys = U32x4{} + key, ones = U32x4{} + 1u;
+void KeyBitsRow(std::uint8_t* bits, const Rgb* pixels, int x0, int x1, Rgb key) {
+    // Sixteen pixels compared at a time, the low byte of each lane's answer kept.
+    const U32x4 keys = U32x4{} + key;
+    const U8x16 ones = U8x16{} + 1;
+    const auto equal = [&](int at) {
+        return reinterpret_cast<U8x16>(Load<U32x4>(pixels + at) == keys);
+    };
     int x = x0;
-    for (; x + 4 <= x1; x += 4) {
-        Store(bits + x, reinterpret_cast<U32x4>(Load<U32x4>(pixels + x) == keys) & ones);
+    for (; x + 16 <= x1; x += 16) {
+        const U8x16 a = equal(x), b = equal(x + 4), c = equal(x + 8), d = equal(x + 12);
+        const U8x16 ab =
+            __builtin_shufflevector(a, b, 0, 4, 8, 12, 16, 20, 24, 28, 0, 0, 0, 0, 0, 0, 0, 0);
+        const U8x16 cd =
+            __builtin_shufflevector(c, d, 0, 4, 8, 12, 16, 20, 24, 28, 0, 0, 0, 0, 0, 0, 0, 0);
+        Store(bits + x, __builtin_shufflevector(ab, cd, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20,
+                                                21, 22, 23) &
+                            ones);
     }
     for (; x < x1; ++x) bits[x] = pixels[x] == key ? 1 : 0;
 }

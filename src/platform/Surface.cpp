@@ -1,4 +1,4 @@
-// Fills, copies and pixel access of the pixel surface.
+// Fills, copies and pixel access of the pixel surface; the monochrome mask's making.
 #include "platform/Surface.h"
 
 #include <algorithm>
@@ -51,4 +51,16 @@ void Surface::CopyFrom(const Surface& source, int sx, int sy, int w, int h, int 
     h = std::min({h, source.height_ - sy, height_ - dy});
     if (w <= 0 || h <= 0) return;
     for (int y = 0; y < h; ++y) std::copy_n(source.Row(sy + y) + sx, w, Row(dy + y) + dx);
+}
+
+void MonoMask::Create(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    bits_.assign(static_cast<std::size_t>(width_) * height_, 0);
+}
+
+void MonoMask::Release() {
+    width_ = height_ = 0;
+    bits_.clear();
+    bits_.shrink_to_fit();
 }

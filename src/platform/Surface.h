@@ -1,7 +1,9 @@
 // A 32-bit pixel surface (0x00RRGGBB per pixel), the stand-in for a memory device context
-// with its bitmap. Writes outside the surface are clipped; reads outside answer black.
+// with its bitmap, and the one-byte-a-pixel monochrome mask. Writes outside either are clipped;
+// reads outside answer black (0).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Types.h"
@@ -43,4 +45,26 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Rgb> pixels_;
+};
+
+// A monochrome mask, one byte a pixel holding 0 or 1: a quarter of a surface's memory.
+class MonoMask {
+public:
+    void Create(int width, int height);
+    void Release();
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool IsEmpty() const { return width_ == 0 || height_ == 0; }
+
+    std::uint8_t Pixel(int x, int y) const {
+        const bool on = x >= 0 && y >= 0 && x < width_ && y < height_;
+        return on ? bits_[static_cast<std::size_t>(y) * width_ + x] : 0;
+    }
+    std::uint8_t* Row(int y) { return bits_.data() + static_cast<std::size_t>(y) * width_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> bits_;
 };

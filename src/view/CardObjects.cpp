@@ -42,10 +42,10 @@ void DimTagBox(Playfield& field, int x, int y) {
 // the spare buffer's corner, the cell takes the key, and NOT(spare OR key) leaves
 // cell AND NOT key.
 void TintSelected(Playfield& field, int x, int y) {
-    Blit(field.spareBuffer, 0, 0, kCardCellWidth, kCardCellHeight, field.composeBuffer, x, y,
+    Blit(field.SpareBuffer(), 0, 0, kCardCellWidth, kCardCellHeight, field.composeBuffer, x, y,
          Rop::NotSrcCopy);
     field.composeBuffer.FillRect({x, y, kCardCellWidth, kCardCellHeight}, kSelectionKey);
-    Blit(field.composeBuffer, x, y, kCardCellWidth, kCardCellHeight, field.spareBuffer, 0, 0,
+    Blit(field.composeBuffer, x, y, kCardCellWidth, kCardCellHeight, field.SpareBuffer(), 0, 0,
          Rop::NotSrcErase);
 }
 

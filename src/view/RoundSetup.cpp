@@ -5,7 +5,7 @@
 
 namespace {
 
-// The round banner: a dark box with a white frame, kept in spareBuffer.
+// The round banner: a dark box with a white frame, kept in the spare buffer.
 constexpr Rect kBanner{275, 217, 89, 41};
 
 }  // namespace
@@ -36,15 +36,15 @@ void CFdWinView::StartRound() {
     giveUpX = giveUpY = -1;
     roundEndReason = 0;
 
-    // The round's banner, composed and then kept only in spareBuffer.
+    // The round's banner, composed and then kept only in the spare buffer.
     const int d = roundNumber > 9 ? -4 : 0;
     playfield.composeBuffer.FillRect({kBanner.x, kBanner.y, 88, 40}, kDark);
     playfield.DrawFrame(kBanner.x, kBanner.y, kBanner.x + 88, kBanner.y + 40, kWhite);
     DrawText(292 + d, 234, isChallenge ? "stage" : "round", kWhite, false);
     DrawNumber(340 + d, 234, roundNumber, kGreen, false);
-    playfield.spareBuffer.Fill(playfield.EraseColour());
-    playfield.spareBuffer.CopyFrom(playfield.composeBuffer, kBanner.x, kBanner.y, kBanner.w,
-                                   kBanner.h, kBanner.x, kBanner.y);
+    playfield.SpareBuffer().Fill(playfield.EraseColour());
+    playfield.SpareBuffer().CopyFrom(playfield.composeBuffer, kBanner.x, kBanner.y, kBanner.w,
+                                     kBanner.h, kBanner.x, kBanner.y);
     ClearPlayfield();
 
     // The header: initials, high score, mode, round and the bonus-round threshold.

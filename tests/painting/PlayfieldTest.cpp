@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 using PlayfieldTest = PaintingTest;
 
-TEST_F(PlayfieldTest, CreateMakesTheSurfacesTheTitleNeedsAndTheMaskComesWhenNeeded) {
+TEST_F(PlayfieldTest, CreateMakesTheSurfacesTheTitleNeedsAndTheRestComeWhenNeeded) {
     struct Case {
         const char* name;
         const Surface& surface;
@@ -19,7 +19,6 @@ TEST_F(PlayfieldTest, CreateMakesTheSurfacesTheTitleNeedsAndTheMaskComesWhenNeed
     };
     const Case cases[] = {
         {"compose", playfield.composeBuffer, 640, 480},
-        {"spare", playfield.spareBuffer, 640, 480},
         {"background", playfield.backgroundBuffer, 640, 480},
         {"court sheet", playfield.courtSheet, 90, 224},
         {"back sheet", playfield.backSheet, 230, 64},
@@ -40,6 +39,16 @@ TEST_F(PlayfieldTest, CreateMakesTheSurfacesTheTitleNeedsAndTheMaskComesWhenNeed
     playfield.Release();
     for (const Case& k : cases) EXPECT_TRUE(k.surface.IsEmpty()) << k.name;
     EXPECT_TRUE(playfield.maskBuffer.IsEmpty());
+    // The spare buffer comes black at the playfield's size when first asked for, after a
+    // release too.
+    for (int round = 0; round < 2; ++round) {
+        const Surface& spare = playfield.SpareBuffer();
+        EXPECT_EQ(spare.Width(), 640);
+        EXPECT_EQ(spare.Height(), 480);
+        for (const Rgb p : spare.Pixels()) ASSERT_EQ(p, 0u);
+        playfield.SpareBuffer().Fill(kWhite);
+        playfield.Release();
+    }
 }
 
 TEST_F(PlayfieldTest, EraseColourTakesTheIntegerParts) {

@@ -163,7 +163,7 @@ TEST_F(PresentationTest, RectanglesShowWhatTheStepsShow) {
                     const PresentArea area = GrowPresentArea(r);
                     for (int y = std::max(area.work.y, 0); y < area.work.y + area.work.h; ++y) {
                         for (int x = std::max(area.work.x, 0); x < area.work.x + area.work.w; ++x) {
-                            ASSERT_EQ(playfield.maskBuffer.Pixel(x, y), mask.Pixel(x, y));
+                            ASSERT_EQ(Rgb{playfield.maskBuffer.Pixel(x, y)}, mask.Pixel(x, y));
                         }
                     }
                 }
@@ -249,8 +249,8 @@ TEST_F(PresentationTest, PureBlackShowsTheBackgroundNearBlackStays) {
             EXPECT_EQ(host.window.Pixel(100 * factor, 100 * factor), back);
             EXPECT_EQ(host.window.Pixel(101 * factor, 100 * factor), kShadowColour);
             EXPECT_EQ(host.window.Pixel(102 * factor, 100 * factor), kPanelColour);
-            EXPECT_EQ(playfield.maskBuffer.Pixel(100, 100), 1u);
-            EXPECT_EQ(playfield.maskBuffer.Pixel(101, 100), 0u);
+            EXPECT_EQ(playfield.maskBuffer.Pixel(100, 100), 1);
+            EXPECT_EQ(playfield.maskBuffer.Pixel(101, 100), 0);
         }
     }
     SetEraseColour(RGB(10, 10, 10));
@@ -359,9 +359,9 @@ TEST_F(PresentationTest, BackgroundOnlyStretchesTheWholeBackground) {
 
 TEST_F(PresentationTest, SpareRectanglesGoStraightToTheWindow) {
     for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) playfield.spareBuffer.SetPixel(x, y, RGB(x, y, 7));
+        for (int x = 0; x < 640; ++x) playfield.SpareBuffer().SetPixel(x, y, RGB(x, y, 7));
     }
-    playfield.spareBuffer.SetPixel(280, 220, kTransparentKey);
+    playfield.SpareBuffer().SetPixel(280, 220, kTransparentKey);
     for (const int factor : {1, 2, 3}) {
         SCOPED_TRACE(factor);
         SetWindow(640 * factor, 480 * factor);
@@ -373,7 +373,7 @@ TEST_F(PresentationTest, SpareRectanglesGoStraightToTheWindow) {
                 const bool inside =
                     x >= 275 * factor && x < 364 * factor && y >= 217 * factor && y < 258 * factor;
                 const Rgb want =
-                    inside ? playfield.spareBuffer.Pixel(x / factor, y / factor) : kSentinel;
+                    inside ? playfield.SpareBuffer().Pixel(x / factor, y / factor) : kSentinel;
                 ASSERT_EQ(host.window.Pixel(x, y), want) << x << "," << y;
             }
         }
