@@ -268,6 +268,10 @@ void RankingService::Route() {
                 [this](const HttpRequest& request, HttpResponse& response, std::string_view slug) {
                     BoardGet(request, response, slug, true);
                 });
+    router_.Add("GET", "/healthz",
+                [this](const HttpRequest&, HttpResponse& response, std::string_view) {
+                    HealthGet(response);
+                });
     router_.Add(
         "POST", "/api/entries",
         [this](const HttpRequest& request, HttpResponse& response, std::string_view) {
@@ -340,6 +344,18 @@ void RankingService::ApiEntryPost(const HttpRequest& request, HttpResponse& resp
         places[std::string(PeriodName(period))] = place > 0 ? Json(place) : Json(nullptr);
     }
     SendJson(response, 201, {{"accepted", true}, {"entry", entryJson}, {"places", places}});
+}
+
+// For a load balancer or a monitor: whether the database answers; the reason goes to the
+// log, not to whoever asks.
+void RankingService::HealthGet(HttpResponse& response) {
+    try {
+        store_.Ping();
+        SendJson(response, 200, {{"status", "ok"}});
+    } catch (const StoreError& failure) {
+        log_.Message(clock_(), "error", failure.what());
+        SendJson(response, 503, {{"status", "unavailable"}});
+    }
 }
 
 void RankingService::BoardsGet(const HttpRequest& request, HttpResponse& response) {

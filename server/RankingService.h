@@ -61,6 +61,7 @@ private:
     void BoardGet(const HttpRequest& request, HttpResponse& response, std::string_view slug,
                   bool json);
     void BoardsGet(const HttpRequest& request, HttpResponse& response);
+    void HealthGet(HttpResponse& response);
     Day Today() const;
     // A board's best 100 for a period, from the cache when it is fresh.
     std::shared_ptr<const CachedBoard> BoardOf(const BoardInfo& board, Period period,

@@ -71,7 +71,7 @@ std::string TempPostgres::Url(const std::string& database) const {
     return "postgresql:///" + database + "?host=" + folder_ + "&user=postgres";
 }
 
-std::string TempPostgres::CreateDatabase(const std::string& name) {
+void TempPostgres::Administer(const std::string& statement, const std::string& name) {
     const std::string conninfo = "host=" + folder_ + " user=postgres dbname=postgres";
     PGconn* connection = PQconnectdb(conninfo.c_str());
     std::string error;
@@ -88,12 +88,22 @@ std::string TempPostgres::CreateDatabase(const std::string& name) {
         }
         if (name.empty() || name.size() > 63) error = "database names here are 1 to 63 long";
         if (error.empty()) {
-            PGresult* result = PQexec(connection, ("CREATE DATABASE " + name).c_str());
+            const std::string sql =
+                statement + " " + name + (statement.starts_with("DROP") ? " WITH (FORCE)" : "");
+            PGresult* result = PQexec(connection, sql.c_str());
             if (PQresultStatus(result) != PGRES_COMMAND_OK) error = PQerrorMessage(connection);
             PQclear(result);
         }
     }
     PQfinish(connection);
-    if (!error.empty()) throw std::runtime_error("CREATE DATABASE " + name + ": " + error);
+    if (!error.empty()) throw std::runtime_error(statement + " " + name + ": " + error);
+}
+
+std::string TempPostgres::CreateDatabase(const std::string& name) {
+    Administer("CREATE DATABASE", name);
     return Url(name);
+}
+
+void TempPostgres::DropDatabase(const std::string& name) {
+    Administer("DROP DATABASE", name);
 }

@@ -16,12 +16,16 @@ public:
 
     // A new, empty database; returns its libpq address.
     std::string CreateDatabase(const std::string& name);
+    // Removes it, ending the connections to it.
+    void DropDatabase(const std::string& name);
     std::string Url(const std::string& database) const;
 
     // Where initdb and pg_ctl are looked for.
     static std::string BinaryFolder();
 
 private:
+    void Administer(const std::string& statement, const std::string& name);
+
     std::string folder_;
     std::string user_;
 };

@@ -86,7 +86,8 @@ protected:
             const auto u = static_cast<unsigned char>(c);
             word += std::isalnum(u) ? static_cast<char>(std::tolower(u)) : '_';
         }
-        if (OnPostgres()) return Postgres().CreateDatabase("t_" + word);
+        lastName_ = "t_" + word;
+        if (OnPostgres()) return Postgres().CreateDatabase(lastName_);
         return "sqlite:" + (folder_ / (word + ".db")).string();
     }
 
@@ -122,6 +123,7 @@ protected:
 
     std::filesystem::path folder_;
     int databases_ = 0;
+    std::string lastName_;  // of the PostgreSQL database NewDatabase made last
 };
 
 TEST_P(RankingServer, EntriesReachTheirBoards) {
@@ -215,6 +217,27 @@ TEST_P(RankingServer, EntriesReachTheirBoards) {
     EXPECT_EQ(client->Get("/api/boards/three-peaks?period=week")->status, 400);
     EXPECT_EQ(client->Get("/boards/three-peaks?period=week")->status, 400);
     EXPECT_EQ(client->Get("/")->status, 302);
+}
+
+TEST_P(RankingServer, HealthSaysWhetherTheDatabaseAnswers) {
+    auto server = Start(NewDatabase());
+    auto client = ClientOf(*server);
+    auto health = client->Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(Json::parse(health->body)["status"], "ok");
+    EXPECT_EQ(health->get_header_value("Cache-Control"), "no-store");
+    if (!OnPostgres()) return;
+
+    Postgres().DropDatabase(lastName_);
+    health = client->Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 503);
+    EXPECT_EQ(Json::parse(health->body)["status"], "unavailable");
+    EXPECT_EQ(health->body.find(lastName_), std::string::npos) << "the reason stays in the log";
+    EXPECT_EQ(client->Get("/api/boards/three-peaks")->status, 503);
+    ASSERT_EQ(server->Stop(), 0);
+    EXPECT_NE(server->Output().find("error: "), std::string::npos);
 }
 
 struct RefusalCase {
