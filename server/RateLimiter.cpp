@@ -1,11 +1,10 @@
 // The per-address submission allowance.
 #include "server/RateLimiter.h"
 
-#include <arpa/inet.h>
+#include "server/EntryLimits.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 bool RateLimiter::Allow(std::string_view address, Clock::time_point now, int& retryAfterSeconds) {
     const std::string key = ClientKey(address);
@@ -45,19 +44,5 @@ void RateLimiter::Prune(Clock::time_point now) {
 }
 
 std::string RateLimiter::ClientKey(std::string_view address) {
-    const std::string text(address);
-    unsigned char bytes[16];
-    if (text.find(':') == std::string::npos || inet_pton(AF_INET6, text.c_str(), bytes) != 1) {
-        return text;
-    }
-    static constexpr unsigned char kMappedPrefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
-    if (std::equal(bytes, bytes + 12, kMappedPrefix)) {
-        char v4[INET_ADDRSTRLEN];
-        inet_ntop(AF_INET, bytes + 12, v4, sizeof v4);
-        return v4;
-    }
-    char network[64];
-    std::snprintf(network, sizeof network, "%02x%02x:%02x%02x:%02x%02x:%02x%02x::/64", bytes[0],
-                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7]);
-    return network;
+    return EntryLimits::ClientKey(address);
 }
