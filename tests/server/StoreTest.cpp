@@ -16,14 +16,9 @@
 
 #include "server/EntryStore.h"
 #include "server/StoreSchema.h"
-#include "server/testing/TempPostgres.h"
+#include "tests/server/TestDatabases.h"
 
 namespace {
-
-TempPostgres& Postgres() {
-    static TempPostgres server(true);
-    return server;
-}
 
 constexpr int kToday = 20270305;
 const Day kTodayDay = DayOfKey(kToday);
@@ -56,50 +51,8 @@ constexpr const char* kFirstSchemaPostgres =
     "CREATE INDEX entries_by_score ON entries (board, score DESC, id);"
     "CREATE INDEX entries_by_day ON entries (board, game_day, score DESC);";
 
-class Store : public testing::TestWithParam<std::string> {
+class Store : public DatabaseTest {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("pipsquare-store-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    bool OnPostgres() const { return GetParam() == "postgresql"; }
-
-    std::string NewDatabase() {
-        std::string name = "store_" + std::to_string(++databases_) + "_";
-        for (char c : std::string(testing::UnitTest::GetInstance()->current_test_info()->name())) {
-            const auto u = static_cast<unsigned char>(c);
-            if (name.size() < 60)
-                name += std::isalnum(u) ? static_cast<char>(std::tolower(u)) : '_';
-        }
-        if (OnPostgres()) return Postgres().CreateDatabase(name);
-        return "sqlite:" + (folder_ / (name + ".db")).string();
-    }
-
-    // Runs SQL on the database directly, as an older server or another program would.
-    void RunSql(const std::string& url, const std::string& sql) {
-        if (OnPostgres()) {
-            PGconn* pg = PQconnectdb(url.c_str());
-            ASSERT_EQ(PQstatus(pg), CONNECTION_OK) << PQerrorMessage(pg);
-            PGresult* result = PQexec(pg, sql.c_str());
-            const auto status = PQresultStatus(result);
-            EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
-                << PQerrorMessage(pg);
-            PQclear(result);
-            PQfinish(pg);
-            return;
-        }
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(url.substr(7).c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-            << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-
     // A database as the first schema's servers left it, holding these rows.
     std::string FirstSchemaDatabase(const std::vector<FirstSchemaRow>& rows) {
         const std::string url = NewDatabase();
@@ -119,9 +72,6 @@ protected:
     static std::unique_ptr<EntryStore> Open(const std::string& url) {
         return OpenEntryStore(url, 4);
     }
-
-    std::filesystem::path folder_;
-    int databases_ = 0;
 };
 
 NewEntry Entry(int board, int day, int score, std::string initials) {
