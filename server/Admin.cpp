@@ -130,6 +130,10 @@ void PrintListing(std::ostream& out, const std::vector<StoredEntry>& entries) {
 
 int RunAdmin(const std::vector<std::string>& words, std::ostream& out, std::ostream& log,
              std::ostream& err, AdminClock clock) {
+    if (words.size() == 1 && (words[0] == "help" || words[0] == "--help")) {
+        out << kAdminUsage;
+        return 0;
+    }
     const Words read = Read(words);
     const auto usage = [&](const std::string& message) {
         err << "pipsquare-ranking admin: " << message << '\n' << kAdminUsage;

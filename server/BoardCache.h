@@ -20,6 +20,7 @@ struct CachedBoard {
     int day = 0;  // the day its periods were counted from
     std::chrono::steady_clock::time_point read;
     std::vector<BoardRow> rows;
+    int total = 0;     // entries on the board for the period
     std::string json;  // the API's answer, made once
 };
 

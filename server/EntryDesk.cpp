@@ -60,8 +60,10 @@ SubmitOutcome EntryDesk::Submit(const EntryForm& form, const std::string& addres
     if (added) added(entry.board);
     for (Period period : kPeriods) {
         const DayRange range = RangeOf(period, today);
-        outcome.places[static_cast<std::size_t>(period)] =
-            range.Holds(entry.day) ? store_.Place(entry.board, range, entry.score) : 0;
+        if (!range.Holds(entry.day)) continue;
+        const auto at = static_cast<std::size_t>(period);
+        outcome.places[at] = store_.Place(entry.board, range, entry.score);
+        outcome.positions[at] = store_.Place(entry.board, range, entry.score - 1) - 1;
     }
     return outcome;
 }

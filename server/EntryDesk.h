@@ -16,6 +16,7 @@
 struct SubmitOutcome {
     CheckedEntry checked;
     Places places{};
+    Places positions{};         // the newest of the entries with its score, in the board's order
     int retryAfterSeconds = 0;  // with a refusal for too many
 };
 

@@ -1,6 +1,8 @@
 // Building the pages as text from small pieces, escaping every value put into them.
 #include "server/Pages.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string Layout(std::string_view title, const std::string& body) {
@@ -14,10 +16,6 @@ std::string Layout(std::string_view title, const std::string& body) {
            "<nav><a href=\"/entry\">Enter a password</a><a href=\"/boards\">Boards</a></nav>"
            "</header><main>" +
            body + "</main></body></html>\n";
-}
-
-std::string BoardAddress(const BoardInfo& board, Period period) {
-    return "/boards/" + board.slug + "?period=" + std::string(PeriodName(period));
 }
 
 std::string Kind(const BoardInfo& board) {
@@ -58,7 +56,40 @@ std::string Rows(const std::vector<BoardRow>& rows) {
     return html + "</tbody></table>";
 }
 
+// "Previous" and "Next" where there is a page before or after, and where the page stands.
+std::string PageLinks(const BoardInfo& board, Period period, const BoardWindow& window,
+                      std::size_t shown) {
+    if (window.total == 0) return {};
+    const int first = window.offset + 1;
+    const int last = window.offset + static_cast<int>(shown);
+    std::string html =
+        "<nav class=\"pages\"><span>" +
+        (shown > 0 ? std::to_string(first) + "-" + std::to_string(last) : std::string("none")) +
+        " of " + std::to_string(window.total) + "</span>";
+    if (window.offset > 0) {
+        html += "<a rel=\"prev\" href=\"" +
+                EscapeHtml(BoardAddress(board, period, std::max(0, window.offset - window.limit),
+                                        window.limit)) +
+                "\">Previous</a>";
+    }
+    if (window.offset + window.limit < window.total) {
+        html +=
+            "<a rel=\"next\" href=\"" +
+            EscapeHtml(BoardAddress(board, period, window.offset + window.limit, window.limit)) +
+            "\">Next</a>";
+    }
+    return html + "</nav>";
+}
+
 }  // namespace
+
+std::string BoardAddress(const BoardInfo& board, Period period, int offset, int limit, bool json) {
+    std::string address = std::string(json ? "/api" : "") + "/boards/" + board.slug +
+                          "?period=" + std::string(PeriodName(period));
+    if (offset > 0) address += "&offset=" + std::to_string(offset);
+    if (limit != kPageSize) address += "&limit=" + std::to_string(limit);
+    return address;
+}
 
 std::string EscapeHtml(std::string_view text) {
     std::string escaped;
@@ -96,7 +127,7 @@ std::string RefusedPage(const EntryForm& form, std::string_view reason) {
                                     EscapeHtml(reason) + "</p>" + Form(form));
 }
 
-std::string AcceptedPage(const NewEntry& entry, const Places& places) {
+std::string AcceptedPage(const NewEntry& entry, const Places& places, const Places& positions) {
     const BoardInfo& board = AllBoards().at(static_cast<std::size_t>(entry.board));
     std::string html =
         "<h1>Ranked</h1><dl class=\"accepted\">"
@@ -112,9 +143,11 @@ std::string AcceptedPage(const NewEntry& entry, const Places& places) {
     for (Period period : kPeriods) {
         const int place = places[static_cast<std::size_t>(period)];
         if (place == 0) continue;
+        const int position = std::max(place, positions[static_cast<std::size_t>(period)]);
+        const int page = (position - 1) / kPageSize * kPageSize;
         html += "<li>Place <strong>" + std::to_string(place) + "</strong> on <a href=\"" +
-                BoardAddress(board, period) + "\">" + EscapeHtml(board.name) + ", " +
-                std::string(PeriodTitle(period)) + "</a></li>";
+                EscapeHtml(BoardAddress(board, period, page)) + "\">" + EscapeHtml(board.name) +
+                ", " + std::string(PeriodTitle(period)) + "</a></li>";
     }
     html += "</ul><p><a href=\"/entry\">Enter another password</a></p>";
     return Layout("Ranked", html);
@@ -148,7 +181,7 @@ std::string BoardsPage(const std::vector<BoardSummary>& boards) {
 }
 
 std::string BoardPage(const BoardInfo& board, Period period, const Day& today,
-                      const std::vector<BoardRow>& rows) {
+                      const std::vector<BoardRow>& rows, const BoardWindow& window) {
     std::string when;
     if (period == Period::Today) when = " (" + DayText(today) + ")";
     if (period == Period::Month) when = " (" + DayText(today).substr(0, 7) + ")";
@@ -159,7 +192,9 @@ std::string BoardPage(const BoardInfo& board, Period period, const Day& today,
                                 : "<a href=\"" + BoardAddress(board, other) + "\">" +
                                       std::string(PeriodTitle(other)) + "</a>";
     }
-    html += "</nav><h2>" + std::string(PeriodTitle(period)) + when + "</h2>" + Rows(rows);
+    const std::string pages = PageLinks(board, period, window, rows.size());
+    html += "</nav><h2>" + std::string(PeriodTitle(period)) + when + "</h2>" + pages + Rows(rows) +
+            pages;
     return Layout(std::string(board.name) + ", " + std::string(PeriodTitle(period)), html);
 }
 
@@ -192,6 +227,7 @@ th,td{text-align:left;padding:.3em .6em;border-bottom:1px solid #2f6b44}
 td.score,td.place{text-align:right;font-variant-numeric:tabular-nums}
 td.periods a{margin-right:.8em}
 nav.periods strong,nav.periods a{margin-right:1em}
+nav.pages{display:flex;gap:1em;margin:.6em 0;color:#c9d8c9}
 .kind{color:#c9d8c9;margin-top:-.8em}
 )";
 }

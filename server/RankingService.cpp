@@ -83,6 +83,24 @@ void Cacheable(const HttpRequest& request, HttpResponse& response, std::string_v
     }
 }
 
+// Deep enough for any board a password can fill, and far within an int.
+constexpr int kMaxOffset = 1000000000;
+
+// A whole number parameter within bounds; its default when absent; nothing when malformed.
+std::optional<int> PageParam(const HttpRequest& request, std::string_view name, int low, int high,
+                             int fallback) {
+    const std::optional<std::string> text = request.Param(name);
+    if (!text) return fallback;
+    if (text->empty() || text->size() > 10) return std::nullopt;
+    long long value = 0;
+    for (char c : *text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high) return std::nullopt;
+    return static_cast<int>(value);
+}
+
 std::string_view RefusalMessage(int status) {
     switch (status) {
         case 400:
@@ -113,7 +131,9 @@ RankingService::RankingService(RankingSettings settings, EntryStore& store, Serv
       options_(std::move(options)),
       log_(options_.logFormat, std::move(log)),
       clock_(std::move(clock)),
-      limiter_(options_.submissionsPerMinute) {
+      desk_(settings_, store_,
+            EntryLimitSettings{.entriesPerMinute = options_.submissionsPerMinute}, clock_) {
+    desk_.added = [this](int board) { cache_.Changed(board); };
     // The cipher makes its tables at its first use: before the first request, not in it.
     RankingPassword(settings_, false, 1, UtcDate{}, 0, "AAA");
     Route();
@@ -151,33 +171,7 @@ Day RankingService::Today() const {
 }
 
 RankingService::Outcome RankingService::Submit(const EntryForm& form, const std::string& address) {
-    Outcome outcome;
-    if (!limiter_.Allow(address, RateLimiter::Clock::now(), outcome.retryAfterSeconds)) {
-        outcome.checked.refusal = Refusal::TooMany;
-        outcome.checked.reason = "Too many entries from this address: try again in " +
-                                 std::to_string(outcome.retryAfterSeconds) + " seconds.";
-        return outcome;
-    }
-    const auto now = clock_();
-    const Day today = DayOf(now);
-    outcome.checked = CheckEntry(settings_, form, today);
-    if (!outcome.checked.Accepted()) return outcome;
-
-    NewEntry& entry = outcome.checked.entry;
-    entry.enteredAt =
-        std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-    if (store_.Add(entry) == AddOutcome::Duplicate) {
-        outcome.checked.refusal = Refusal::Duplicate;
-        outcome.checked.reason = DuplicateReason();
-        return outcome;
-    }
-    cache_.Changed(entry.board);
-    for (Period period : kPeriods) {
-        const DayRange range = RangeOf(period, today);
-        outcome.places[static_cast<std::size_t>(period)] =
-            range.Holds(entry.day) ? store_.Place(entry.board, range, entry.score) : 0;
-    }
-    return outcome;
+    return desk_.Submit(form, address);
 }
 
 HttpResponse RankingService::Refused(const HttpRequest& request, int status) const {
@@ -215,11 +209,19 @@ void RankingService::Handle(const HttpRequest& request, HttpResponse& response) 
                               : "The form is sent as application/x-www-form-urlencoded.");
                 break;
         }
-    } catch (const std::exception& failure) {
+    } catch (const StoreError& failure) {
+        // The database failed: nothing is lost, and the request may simply be sent again.
         log_.Message(clock_(), "error", failure.what());
         response = HttpResponse{};
         SendError(request, response, 503,
                   "The ranking database is not available just now: try again in a moment.");
+        response.Set("Retry-After", "5");
+    } catch (const std::exception& failure) {
+        log_.Message(
+            clock_(), "error",
+            "internal failure on " + request.method + " " + request.path + ": " + failure.what());
+        response = HttpResponse{};
+        SendError(request, response, 500, "The server failed on this request.");
     }
     for (auto [name, value] : {std::pair{"X-Content-Type-Options", "nosniff"},
                                {"Referrer-Policy", "no-referrer"},
@@ -295,7 +297,7 @@ void RankingService::EntryPost(const HttpRequest& request, HttpResponse& respons
         SendHtml(response, RefusalStatus(checked.refusal), RefusedPage(form, checked.reason));
         return;
     }
-    SendHtml(response, 200, AcceptedPage(checked.entry, outcome.places));
+    SendHtml(response, 200, AcceptedPage(checked.entry, outcome.places, outcome.positions));
 }
 
 void RankingService::ApiEntryPost(const HttpRequest& request, HttpResponse& response) {
@@ -339,11 +341,20 @@ void RankingService::ApiEntryPost(const HttpRequest& request, HttpResponse& resp
     entryJson["initials"] = entry.initials;
     entryJson["displayName"] = entry.name;
     Json places = Json::object();
+    Json pages = Json::object();  // the page of each board that holds the entry
     for (Period period : kPeriods) {
-        const int place = outcome.places[static_cast<std::size_t>(period)];
-        places[std::string(PeriodName(period))] = place > 0 ? Json(place) : Json(nullptr);
+        const auto at = static_cast<std::size_t>(period);
+        const int place = outcome.places[at];
+        const std::string name(PeriodName(period));
+        places[name] = place > 0 ? Json(place) : Json(nullptr);
+        const int position = std::max(place, outcome.positions[at]);
+        pages[name] = place > 0
+                          ? Json(BoardAddress(board, period, (position - 1) / kPageSize * kPageSize,
+                                              kPageSize, true))
+                          : Json(nullptr);
     }
-    SendJson(response, 201, {{"accepted", true}, {"entry", entryJson}, {"places", places}});
+    SendJson(response, 201,
+             {{"accepted", true}, {"entry", entryJson}, {"places", places}, {"pages", pages}});
 }
 
 // For a load balancer or a monitor: whether the database answers; the reason goes to the
@@ -375,37 +386,52 @@ void RankingService::BoardsGet(const HttpRequest& request, HttpResponse& respons
 void RankingService::BoardGet(const HttpRequest& request, HttpResponse& response,
                               std::string_view slug, bool json) {
     const BoardInfo* board = FindBoard(std::string(slug));
+    if (!board) {
+        SendError(request, response, 404, "There is no board of that name.");
+        return;
+    }
     const std::optional<Period> period = ParsePeriod(request.Param("period").value_or("all"));
-    if (!board || !period) {
-        const int status = board ? 400 : 404;
-        SendError(request, response, status,
-                  board ? "The period is today, month or all." : "There is no board of that name.");
+    const std::optional<int> offset = PageParam(request, "offset", 0, kMaxOffset, 0);
+    const std::optional<int> limit = PageParam(request, "limit", 1, kPageSize, kPageSize);
+    if (!period || !offset || !limit) {
+        SendError(request, response, 400,
+                  !period ? "The period is today, month or all."
+                          : "offset is a whole number from 0 and limit one from 1 to " +
+                                std::to_string(kPageSize) + ".");
         return;
     }
     const Day today = Today();
-    const std::shared_ptr<const CachedBoard> copy = BoardOf(*board, *period, today);
+    const std::shared_ptr<const CachedBoard> copy =
+        BoardOf(*board, *period, today, *offset, *limit);
     if (json) {
         response.status = 200;
         response.contentType = "application/json; charset=utf-8";
         response.body = copy->json;
     } else {
-        SendHtml(response, 200, BoardPage(*board, *period, today, copy->rows));
+        SendHtml(response, 200,
+                 BoardPage(*board, *period, today, copy->rows, {*offset, *limit, copy->total}));
     }
     Cacheable(request, response, kBoardCaching);
 }
 
 std::shared_ptr<const CachedBoard> RankingService::BoardOf(const BoardInfo& board, Period period,
-                                                           const Day& today) {
+                                                           const Day& today, int offset,
+                                                           int limit) {
     const int day = DayKey(today);
-    if (auto copy = cache_.Find(board.id, period, day, std::chrono::steady_clock::now())) {
-        return copy;
+    // The first page is what crowds read: it is kept; any other is read when asked for.
+    const bool first = offset == 0 && limit == kPageSize;
+    if (first) {
+        if (auto copy = cache_.Find(board.id, period, day, std::chrono::steady_clock::now())) {
+            return copy;
+        }
     }
     auto copy = std::make_shared<CachedBoard>();
     copy->version = cache_.Version(board.id);
     copy->day = day;
     copy->read = std::chrono::steady_clock::now();
     const DayRange range = RangeOf(period, today);
-    copy->rows = store_.Board(board.id, range, 100);
+    copy->rows = store_.Page(board.id, range, offset, limit);
+    copy->total = store_.Count(board.id, range);
 
     Json entries = Json::array();
     for (const BoardRow& row : copy->rows) {
@@ -419,8 +445,17 @@ std::shared_ptr<const CachedBoard> RankingService::BoardOf(const BoardInfo& boar
     answer["period"] = PeriodName(period);
     answer["from"] = period == Period::All ? Json(nullptr) : Json(DayKeyText(range.from));
     answer["to"] = period == Period::All ? Json(nullptr) : Json(DayKeyText(range.to));
+    answer["offset"] = offset;
+    answer["limit"] = limit;
+    answer["total"] = copy->total;
+    answer["previous"] =
+        offset > 0 ? Json(BoardAddress(board, period, std::max(0, offset - limit), limit, true))
+                   : Json(nullptr);
+    answer["next"] = offset + limit < copy->total
+                         ? Json(BoardAddress(board, period, offset + limit, limit, true))
+                         : Json(nullptr);
     answer["entries"] = std::move(entries);
     copy->json = DumpJson(answer);
-    cache_.Keep(board.id, period, copy);
+    if (first) cache_.Keep(board.id, period, copy);
     return copy;
 }

@@ -9,15 +9,15 @@
 
 #include "ranking/RankingSettings.h"
 #include "server/BoardCache.h"
+#include "server/EntryDesk.h"
 #include "server/EntryStore.h"
 #include "server/Pages.h"
-#include "server/RateLimiter.h"
 #include "server/http/HttpServer.h"
 #include "server/http/RequestLog.h"
 #include "server/http/Router.h"
 
 struct ServiceOptions {
-    int submissionsPerMinute = 20;  // for each client address (IPv6: each /64)
+    int submissionsPerMinute = 60;  // entries taken for each client address (IPv6: each /64)
     int threads = 64;               // requests served at once
     LogFormat logFormat = LogFormat::Plain;
     HttpLimits limits;
@@ -42,12 +42,7 @@ public:
     bool Run();
     void Stop();
 
-    // What a submission came to, for the page and the JSON answer alike.
-    struct Outcome {
-        CheckedEntry checked;
-        Places places{};
-        int retryAfterSeconds = 0;
-    };
+    using Outcome = SubmitOutcome;
     Outcome Submit(const EntryForm& form, const std::string& address);
 
     // Answers one request as the server would, without a connection.
@@ -63,17 +58,18 @@ private:
     void BoardsGet(const HttpRequest& request, HttpResponse& response);
     void HealthGet(HttpResponse& response);
     Day Today() const;
-    // A board's best 100 for a period, from the cache when it is fresh.
+    // A page of a board for a period; the first page from the cache when it is fresh.
     std::shared_ptr<const CachedBoard> BoardOf(const BoardInfo& board, Period period,
-                                               const Day& today);
+                                               const Day& today, int offset = 0,
+                                               int limit = kPageSize);
 
     RankingSettings settings_;
     EntryStore& store_;
     ServiceOptions options_;
     RequestLog log_;
     Clock clock_;
-    RateLimiter limiter_;
     BoardCache cache_;
+    EntryDesk desk_;
     Router router_;
     std::unique_ptr<HttpServer> http_;
 };

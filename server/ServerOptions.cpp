@@ -13,14 +13,15 @@ const char* const kServerUsage =
     "  --listen    where to serve (default 127.0.0.1:8080; port 0 takes a free one)\n"
     "  --database  sqlite:PATH (default sqlite:ranking.db) or postgresql://...\n"
     "  --settings  the ranking settings the game uses (default ranking.ini)\n"
-    "  --submissions-per-minute  entries taken from one address a minute (default 20)\n"
+    "  --submissions-per-minute  entries taken from one address a minute (default 60)\n"
     "  --threads   requests handled at once (default 64)\n"
     "  --connections-per-address  connections one address may hold open (default 64)\n"
     "  --trusted-proxy  a proxy (address or network) whose X-Forwarded-For names the\n"
     "              client; may be given again; no other peer's is believed\n"
     "  --request-timeout  seconds a client has to send a request's head, and as many for\n"
     "              its body (default 10)\n"
-    "  --log-format  plain lines (default) or one JSON object a line\n";
+    "  --log-format  plain lines (default) or one JSON object a line\n"
+    "   or: pipsquare-ranking admin COMMAND  the operator's commands (admin help lists them)\n";
 
 namespace {
 

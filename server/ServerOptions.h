@@ -12,7 +12,7 @@ struct ServerOptions {
     int port = 8080;
     std::string database = "sqlite:ranking.db";
     std::string settings = "ranking.ini";
-    int submissionsPerMinute = 20;
+    int submissionsPerMinute = 60;
     int threads = 64;
     int connectionsPerAddress = 64;
     int requestSeconds = 10;  // to send a request's head, and again its body

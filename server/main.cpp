@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ranking/RankingSettings.h"
+#include "server/Admin.h"
 #include "server/EntryStore.h"
 #include "server/RankingService.h"
 #include "server/ServerOptions.h"
@@ -52,6 +53,11 @@ void RaiseDescriptorLimit(HttpLimits& limits) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The operator's commands on the database, without serving.
+    if (argc > 1 && std::string_view(argv[1]) == "admin") {
+        return RunAdmin(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cout,
+                        std::cerr);
+    }
     const ParsedOptions parsed =
         ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok) {

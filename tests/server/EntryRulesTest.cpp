@@ -8,10 +8,10 @@
 
 #include "server/Boards.h"
 #include "server/Ceilings.h"
+#include "server/EntryLimits.h"
 #include "server/EntryRules.h"
 #include "server/Pages.h"
 #include "server/PostgresStore.h"
-#include "server/RateLimiter.h"
 #include "server/ServerOptions.h"
 #include "tests/ranking/RankingTestSettings.h"
 #include "tests/server/GamePasswords.h"
@@ -302,7 +302,7 @@ TEST(Pages, EveryMarkOfHtmlIsEscaped) {
     entry.score = 100;
     entry.initials = "<I>";
     entry.name = "<script>alert(1)</script>";
-    const std::string page = AcceptedPage(entry, {1, 1, 1});
+    const std::string page = AcceptedPage(entry, {1, 1, 1}, {1, 1, 1});
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_EQ(page.find("<I>"), std::string::npos);
     EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
@@ -311,25 +311,83 @@ TEST(Pages, EveryMarkOfHtmlIsEscaped) {
     EXPECT_EQ(refused.find("<reason>"), std::string::npos);
 }
 
-TEST(RateLimiter, AMinutesAllowanceRefillsEvenly) {
-    RateLimiter limiter(3);
-    const auto start = RateLimiter::Clock::now();
-    int retry = 0;
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.Allow("10.0.0.1", start, retry)) << i;
-    EXPECT_FALSE(limiter.Allow("10.0.0.1", start, retry));
-    EXPECT_EQ(retry, 20);
-    EXPECT_TRUE(limiter.Allow("10.0.0.2", start, retry)) << "another address";
-    EXPECT_FALSE(limiter.Allow("10.0.0.1", start + std::chrono::seconds(19), retry));
-    EXPECT_EQ(retry, 1);
-    EXPECT_TRUE(limiter.Allow("10.0.0.1", start + std::chrono::seconds(20), retry));
+TEST(Pages, AnEntryLinksToThePageThatHoldsIt) {
+    NewEntry entry;
+    entry.board = BoardFor(false, 1).id;
+    entry.day = 20260305;
+    entry.score = 100;
+    entry.initials = "KTR";
+    // Place 100 of today is on the first page, unless ties before it push it to the next;
+    // the month board does not hold the entry's date.
+    const std::string page = AcceptedPage(entry, {100, 0, 130}, {101, 0, 130});
+    EXPECT_NE(page.find("href=\"/boards/three-peaks?period=today&amp;offset=100\""),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("href=\"/boards/three-peaks?period=all&amp;offset=100\""),
+              std::string::npos);
+    EXPECT_EQ(page.find("period=month"), std::string::npos);
+    EXPECT_NE(AcceptedPage(entry, {99, 0, 1}, {100, 0, 1}).find("period=today\""),
+              std::string::npos);
 }
 
-TEST(RateLimiter, IPv6ClientsCountByTheirNetwork) {
-    EXPECT_EQ(RateLimiter::ClientKey("2001:db8:1:2:aaaa::1"),
-              RateLimiter::ClientKey("2001:db8:1:2:bbbb::2"));
-    EXPECT_NE(RateLimiter::ClientKey("2001:db8:1:2::1"), RateLimiter::ClientKey("2001:db8:1:3::1"));
-    EXPECT_EQ(RateLimiter::ClientKey("::ffff:192.0.2.7"), "192.0.2.7");
-    EXPECT_EQ(RateLimiter::ClientKey("192.0.2.7"), "192.0.2.7");
+struct WindowCase {
+    BoardWindow window;
+    std::size_t shown;
+    const char* previous;  // nullptr: none
+    const char* next;
+};
+
+TEST(Pages, ABoardPageLinksToThePagesBeforeAndAfter) {
+    const WindowCase cases[] = {
+        {{0, 100, 250}, 100, nullptr, "?period=all&amp;offset=100\""},
+        {{100, 100, 250}, 100, "?period=all\"", "?period=all&amp;offset=200\""},
+        {{200, 100, 250}, 50, "?period=all&amp;offset=100\"", nullptr},
+        {{30, 10, 45},
+         10,
+         "?period=all&amp;offset=20&amp;limit=10\"",
+         "?period=all&amp;offset=40&amp;limit=10\""},
+        {{0, 100, 100}, 100, nullptr, nullptr},
+    };
+    const BoardInfo& board = BoardFor(false, 1);
+    for (const WindowCase& c : cases) {
+        const std::vector<BoardRow> rows(c.shown, BoardRow{1, 1, "AAA", "", 100, 20260305});
+        const std::string page = BoardPage(board, Period::All, kTodayDay, rows, c.window);
+        const auto link = [&](const char* rel) {
+            const auto at =
+                page.find(std::string("rel=\"") + rel + "\" href=\"/boards/three-peaks");
+            if (at == std::string::npos) return std::string();
+            const auto from = page.find('?', at);
+            return page.substr(from, page.find('"', from) - from + 1);
+        };
+        EXPECT_EQ(link("prev"), c.previous ? c.previous : "") << c.window.offset;
+        EXPECT_EQ(link("next"), c.next ? c.next : "") << c.window.offset;
+    }
+}
+
+TEST(EntryLimits, AMinutesAllowanceRefillsEvenly) {
+    EntryLimits limits(EntryLimitSettings{.entriesPerMinute = 3});
+    const auto start = EntryLimits::Clock::now();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(limits.Admit("10.0.0.1", start).admitted) << i;
+        limits.Accepted("10.0.0.1", start);
+    }
+    const auto over = limits.Admit("10.0.0.1", start);
+    EXPECT_FALSE(over.admitted);
+    EXPECT_EQ(over.retryAfterSeconds, 20);
+    EXPECT_FALSE(over.afterRefusals);
+    EXPECT_TRUE(limits.Admit("10.0.0.2", start).admitted) << "another address";
+    const auto later = limits.Admit("10.0.0.1", start + std::chrono::seconds(19));
+    EXPECT_FALSE(later.admitted);
+    EXPECT_EQ(later.retryAfterSeconds, 1);
+    EXPECT_TRUE(limits.Admit("10.0.0.1", start + std::chrono::seconds(20)).admitted);
+}
+
+TEST(EntryLimits, IPv6ClientsCountByTheirNetwork) {
+    EXPECT_EQ(EntryLimits::ClientKey("2001:db8:1:2:aaaa::1"),
+              EntryLimits::ClientKey("2001:db8:1:2:bbbb::2"));
+    EXPECT_NE(EntryLimits::ClientKey("2001:db8:1:2::1"), EntryLimits::ClientKey("2001:db8:1:3::1"));
+    EXPECT_EQ(EntryLimits::ClientKey("::ffff:192.0.2.7"), "192.0.2.7");
+    EXPECT_EQ(EntryLimits::ClientKey("192.0.2.7"), "192.0.2.7");
 }
 
 struct OptionsCase {

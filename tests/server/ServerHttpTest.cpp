@@ -320,9 +320,17 @@ TEST_P(RankingServer, LimitsSizeAndRateAndLogsOneLineAPasswordCut) {
     ASSERT_TRUE(tooLargeForm);
     EXPECT_EQ(tooLargeForm->status, 413);
 
-    // Refused submissions count too: the limit holds back guessing.
+    // Refused passwords are counted apart: a player who mistyped three times still gets in,
+    // and the allowance of three entries a minute then holds.
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Submit(*client, EntryBody("KTS", password)).first, 422) << i;
+        ++requests;
+    }
+    for (int score : {100, 150, 200}) {
+        EXPECT_EQ(
+            Submit(*client, EntryBody("KTR", Game{false, 1, score, "KTR", 0}.Password())).first,
+            201)
+            << score;
         ++requests;
     }
     const auto limited =
