@@ -19,9 +19,9 @@ int WebTimers::TakeDue(double nowMs) {
     }
     if (due == timers_.end()) return -1;
     Timer& timer = due->second;
-    // The next tick keeps the rhythm; when the page fell behind, it is a whole period away.
+    // The next tick keeps the rhythm: when the page fell behind (frozen while hidden, or
+    // busy), each missed tick still comes, so that the clock loses no time.
     timer.due += timer.periodMs;
-    if (timer.due <= nowMs) timer.due = nowMs + timer.periodMs;
     return due->first;
 }
 

@@ -1,6 +1,7 @@
 // The view's timers by id on the page's clock: arming an armed id restarts its period, a
 // timer never fires before its period has passed, and one killed or re-armed never delivers
-// a tick of its earlier arming. Ticks missed while the page was busy come as one.
+// a tick of its earlier arming. Ticks missed while the page was frozen or busy all come, one
+// by one, in the order they fell due.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The browser host's timers by id on the page's clock: periods restart on re-arming, ticks are
-// never early and never come from an earlier arming, and ticks missed while busy come as one.
+// never early and never come from an earlier arming, and ticks missed while frozen all come.
 #include "hosts/web/WebTimers.h"
 
 #include <gtest/gtest.h>
@@ -48,11 +48,18 @@ TEST(WebTimersTest, DueTimersComeEarliestFirstThenInArmingOrder) {
     EXPECT_EQ(timers.ArmedIds(), (std::vector<int>{104, 107, 110}));
 }
 
-TEST(WebTimersTest, TicksMissedWhileBusyComeAsOneAndThePeriodStartsAgain) {
+TEST(WebTimersTest, TicksMissedWhileFrozenAllComeInTheOrderTheyFellDue) {
     WebTimers timers;
     timers.Arm(100, 1000, 0.0);
-    EXPECT_EQ(TakeAll(timers, 5500.0), std::vector<int>{100});
-    EXPECT_EQ(timers.NextDue(), 6500.0);
+    timers.Arm(101, 2000, 0.0);
+    // A page frozen from 0 to 5.5 s: five clock ticks and two of the slower timer, then the
+    // rhythm goes on as if nothing had happened.
+    EXPECT_EQ(TakeAll(timers, 5500.0), (std::vector<int>{100, 100, 101, 100, 100, 101, 100}));
+    EXPECT_EQ(timers.NextDue(), 6000.0);
+    // A timer killed during the catch-up delivers nothing more.
+    EXPECT_EQ(timers.TakeDue(9000.0), 100);
+    timers.Kill(100);
+    EXPECT_EQ(TakeAll(timers, 9000.0), (std::vector<int>{101, 101}));
 }
 
 }  // namespace
