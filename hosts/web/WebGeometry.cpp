@@ -20,6 +20,13 @@ int MulDiv(int a, int b, int c) {
 }  // namespace
 
 Size LogicalSize(double viewportWidth, double viewportHeight) {
+    if (viewportWidth < MainFrame::kClientWidth || viewportHeight < MainFrame::kClientHeight) {
+        // A phone or a small window: the largest 4:3 box the viewport holds, whole CSS
+        // pixels on both sides.
+        const int k = std::max(
+            1, static_cast<int>(std::floor(std::min(viewportWidth / 4.0, viewportHeight / 3.0))));
+        return {4 * k, 3 * k};
+    }
     const auto axis = [](double v, int low, int high) {
         return std::clamp(static_cast<int>(std::floor(v)), low, high);
     };
@@ -28,11 +35,12 @@ Size LogicalSize(double viewportWidth, double viewportHeight) {
 }
 
 Size CoreSize(Size logical, double devicePixelRatio) {
-    const auto axis = [devicePixelRatio](int v, int high) {
-        return std::clamp(static_cast<int>(std::lround(v * devicePixelRatio)), 1, high);
+    // Never below the smallest client area the view draws whole; the browser shrinks it.
+    const auto axis = [devicePixelRatio](int v, int low, int high) {
+        return std::clamp(static_cast<int>(std::lround(v * devicePixelRatio)), low, high);
     };
-    return {axis(logical.w, MainFrame::kMaxClientWidth),
-            axis(logical.h, MainFrame::kMaxClientHeight)};
+    return {axis(logical.w, MainFrame::kClientWidth, MainFrame::kMaxClientWidth),
+            axis(logical.h, MainFrame::kClientHeight, MainFrame::kMaxClientHeight)};
 }
 
 void ToCore(double x, double y, Size logical, Size core, int& coreX, int& coreY) {

@@ -15,8 +15,10 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
-// The client area's CSS size for a viewport of this size: the frame's limits.
+// The client area's CSS size for a viewport of this size: the frame's limits, or in a viewport
+// smaller than the smallest client area (a phone), the largest 4:3 box it holds.
 Size LogicalSize(double viewportWidth, double viewportHeight);
+// Device pixels, within the client area's limits.
 Size CoreSize(Size logical, double devicePixelRatio);
 
 // A point in CSS pixels to the core pixel under it.
