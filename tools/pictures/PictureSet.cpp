@@ -48,9 +48,14 @@ std::vector<PictureFile> MakePictureFiles(const PictureArt& art) {
     const Surface icon = IconPicture();
     files.push_back({"icon.bmp", EncodeBmp(icon)});
     files.push_back({BmpName(kProgramIconId), EncodeBmp(IconPicture(kAboutIconSize))});
-    for (int size : kDesktopIconSizes) {
-        files.push_back({"icon-" + std::to_string(size) + ".png", EncodePng(IconPicture(size))});
-    }
+    const auto pngIcons = [&files](const auto& sizes) {
+        for (int size : sizes) {
+            files.push_back(
+                {"icon-" + std::to_string(size) + ".png", EncodePng(IconPicture(size))});
+        }
+    };
+    pngIcons(kDesktopIconSizes);
+    pngIcons(kWebIconSizes);
     const std::string xpm = ToXpm(icon, "pipsquare_icon");
     files.push_back({"icon.xpm", std::vector<std::uint8_t>(xpm.begin(), xpm.end())});
     return files;
