@@ -87,6 +87,9 @@ EM_JS(void, page_publish, (const char* key, const char* json), {
     PipsquarePage.publish(UTF8ToString(key), JSON.parse(UTF8ToString(json)));
 });
 EM_JS(void, page_ended, (int code), { PipsquarePage.ended(code); });
+EM_JS(void, page_offer_fresh_start, (const char* path), {
+    PipsquarePage.offerFreshStart(UTF8ToString(path));
+});
 // clang-format on
 
 namespace Page {
@@ -200,6 +203,10 @@ void Publish(const std::string& key, const std::string& json) {
 
 void Ended(int exitCode) {
     page_ended(exitCode);
+}
+
+void OfferFreshStart(const std::string& dataFile) {
+    page_offer_fresh_start(dataFile.c_str());
 }
 
 }  // namespace Page

@@ -26,6 +26,7 @@ enum class PageEventKind : int {
     Bench = 14,         // a: repetitions; times the presentation at the largest size
     Key = 15,           // text: the key's name, as KeyboardFocus names keys and shortcuts
     Targets = 16,       // a test asks for the keyboard's targets and the focus
+    Stop = 17,          // another tab takes the saved data over: save and end
 };
 
 struct PageEvent {
@@ -79,5 +80,7 @@ void SyncStorage();
 // Hands a result to the page's tests and measures, by name.
 void Publish(const std::string& key, const std::string& json);
 void Ended(int exitCode);
+// Start-up refused the data file at this path: the page offers a way back to play.
+void OfferFreshStart(const std::string& dataFile);
 
 }  // namespace Page

@@ -44,12 +44,17 @@ void WebHost::Loop(const std::function<bool()>& done) {
             Page::Wait(next == WebTimers::kNever ? -1.0 : std::max(0.0, next - Page::Now()));
             continue;
         }
+        if (workDone_) workDone_();
         if (pageSink_) pageSink_->AfterWork();
     }
 }
 
 void WebHost::Dispatch(const PageEvent& event) {
     switch (event.kind) {
+        case PageEventKind::Stop:
+            // Another tab takes over: every modal loop returns and the window closes, saving.
+            closed_ = true;
+            return;
         case PageEventKind::Resize:
         case PageEventKind::Dump:
         case PageEventKind::Bench:
@@ -75,6 +80,7 @@ void WebHost::Dispatch(const PageEvent& event) {
 // --- Modal boxes and dialogs ---
 
 int WebHost::MessageBox(const std::string& text, const std::string& caption, int style) {
+    lastBoxCaption_ = caption;
     const int token = NewToken();
     MessageBoxPanel box(token, text, caption, style);
     RunModal(box, token);

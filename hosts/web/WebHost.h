@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "hosts/web/PageBridge.h"
@@ -41,12 +42,16 @@ public:
 
     void SetTimerSink(std::function<void(int id)> sink) { timerSink_ = std::move(sink); }
     void SetPageSink(PageSink* sink) { pageSink_ = sink; }
+    // Runs after each piece of work, before the page sink's AfterWork.
+    void SetWorkDone(std::function<void()> hook) { workDone_ = std::move(hook); }
     const WebTimers& Timers() const { return timers_; }
     void StopTimers();
 
     // The page's event loop until the main window is closed.
     void Run();
     bool Closed() const { return closed_; }
+    // The caption of the last message box shown, e.g. to tell why start-up ended.
+    const std::string& LastBoxCaption() const { return lastBoxCaption_; }
     // A modal panel's own loop: events of the page go to it, ticks to the view.
     void RunModal(ModalPanel& panel, int token);
     int NewToken() { return ++lastToken_; }
@@ -82,6 +87,8 @@ private:
     WebTimers timers_;
     std::function<void(int)> timerSink_;
     PageSink* pageSink_ = nullptr;
+    std::function<void()> workDone_;
+    std::string lastBoxCaption_;
     std::vector<std::pair<int, ModalPanel*>> modals_;  // innermost last
     int lastToken_ = 0;
     Surface window_;

@@ -6,14 +6,17 @@
 #include <string>
 
 #include "app/CFdWinApp.h"
+#include "hosts/web/RoundMark.h"
 #include "hosts/web/WebHost.h"
 #include "hosts/web/WebStorage.h"
 #include "hosts/web/WebWindow.h"
+#include "savedata/DataFile.h"
 
 namespace {
 
 constexpr const char* kGameFolder = "/game";    // packaged with the page
 constexpr const char* kSavedFolder = "/saved";  // on IndexedDB
+constexpr const char* kRoundMark = "round-in-progress";
 
 WebOptions OptionsFromPage() {
     WebOptions options;
@@ -29,6 +32,12 @@ WebOptions OptionsFromPage() {
     return options;
 }
 
+// Whether start-up ended on the data file (missing, too new or corrupt) rather than the screen.
+bool RefusedTheDataFile(const std::string& caption) {
+    return caption == kMissingDataFileCaption || caption == kTooNewCaption ||
+           caption == kCorruptCaption;
+}
+
 }  // namespace
 
 int main() {
@@ -39,14 +48,29 @@ int main() {
     WebHost host(OptionsFromPage());
     CFdWinApp app(host, storage.DataFile());
     if (!app.InitInstance()) {
+        if (RefusedTheDataFile(host.LastBoxCaption())) {
+            Page::OfferFreshStart(storage.DataFile().string());
+        }
         Page::Ended(app.ExitCode());
         return app.ExitCode();
     }
+    RoundMark mark(storage.DataFile().parent_path() / kRoundMark);
+    mark.CountLeftOver(app.View());
     host.SetTimerSink([&app](int id) { app.View().OnTimer(id); });
+    // A tab can be closed, or its page crash, at any moment: after each piece of work the data
+    // file holds what the window's close would save, and the mark the round it would count.
+    host.SetWorkDone([&mark, &app] {
+        app.View().SaveData();
+        mark.Update(app.View());
+    });
     {
         WebWindow window(app, host, storage);
         host.Run();
+        // The window's end counts the round itself, and its save goes with the mark's removal.
+        host.SetWorkDone({});
+        mark.Clear();
     }
+    Page::SyncStorage();
     Page::Ended(app.ExitCode());
     return app.ExitCode();
 }

@@ -10,13 +10,14 @@ import os
 import sys
 from functools import partial
 
-COMPRESSED = {".html", ".js", ".css", ".wasm", ".data", ".wav", ".bmp"}
+COMPRESSED = {".html", ".js", ".css", ".wasm", ".data", ".wav", ".webmanifest"}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".data": "application/octet-stream"}
+                      ".data": "application/octet-stream",
+                      ".webmanifest": "application/manifest+json"}
     cache = {}
 
     def send_head(self):

@@ -107,7 +107,10 @@ def read_png(data):
 class Page:
     """One browser on the page, with a profile of its own unless one is handed over."""
 
-    def __init__(self, width=640, height=500, ratio=1, profile=None):
+    def __init__(self, width=640, height=500, ratio=1, profile=None, mobile=False, prefs=None,
+                 before_load=None, port=None):
+        self.port = port
+        self.before_load = before_load
         self.profile = profile or tempfile.mkdtemp(prefix="pipsquare-web-")
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
@@ -118,16 +121,35 @@ class Page:
             options.add_argument(arg)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
+        if prefs:
+            options.add_experimental_option("prefs", prefs)
         driver = shutil.which("chromedriver") or "/usr/bin/chromedriver"
         self.driver = webdriver.Chrome(service=Service(driver), options=options)
-        # The viewport, its pixel density and a screen large enough for the program.
+        # The viewport, its pixel density and a screen large enough for the program; a phone's
+        # screen is its viewport, and it has touch.
+        screen = (width, height) if mobile else (1600, 1200)
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False,
-            "screenWidth": 1600, "screenHeight": 1200})
+            "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile,
+            "screenWidth": screen[0], "screenHeight": screen[1]})
+        if mobile:
+            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                        {"enabled": True, "maxTouchPoints": 5})
+        self.prepare_tab()
         self.open()
 
-    def open(self):
-        self.driver.get(f"http://127.0.0.1:{PORT}/?epoch={EPOCH}")
+    def prepare_tab(self):
+        """What runs in the current tab before each page's own scripts."""
+        if self.before_load:
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                        {"source": self.before_load})
+
+    def open(self, drawn=True):
+        self.driver.get(f"http://127.0.0.1:{self.port or PORT}/?epoch={EPOCH}")
+        if drawn:
+            self.drawn()
+
+    def drawn(self):
+        """Waits for the program's first drawing of the window."""
         self.until(lambda: self.js("return window.pipsquare && pipsquare.firstDrawMs()"))
         self.canvas = self.driver.find_element(By.ID, "window")
 

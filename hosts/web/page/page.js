@@ -9,7 +9,7 @@
   const Kind = {
     Resize: 1, MouseDown: 2, MenuOpen: 3, Command: 4, ControlClick: 5, ControlSelect: 6,
     ControlType: 7, ControlScroll: 8, DialogEnter: 9, DialogEscape: 10, BoxAnswer: 11,
-    ColourAnswer: 12, Dump: 13, Bench: 14, Key: 15, Targets: 16,
+    ColourAnswer: 12, Dump: 13, Bench: 14, Key: 15, Targets: 16, Stop: 17,
   };
   const IDOK = 1, IDYES = 6, IDNO = 7;
   const SB_LINELEFT = 0, SB_LINERIGHT = 1, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5,
@@ -173,7 +173,7 @@
             e.stopPropagation();
             if (row.classList.contains('disabled')) return;
             closePopup();
-            post(Kind.Command, [item.id]);
+            runCommand(item.id);
           });
         }
         list.appendChild(row);
@@ -195,6 +195,18 @@
     });
   }
 
+  // Commands the page carries out itself (the View menu's choices), each with its check mark.
+  const pageCommands = new Map();
+
+  function addCommand(id, run, checked) {
+    pageCommands.set(id, { run: run, checked: checked });
+  }
+
+  function runCommand(id) {
+    const own = pageCommands.get(id);
+    if (own) own.run(); else post(Kind.Command, [id]);
+  }
+
   function askPopup(index) {
     closePopup();
     openPopup = index;
@@ -207,7 +219,10 @@
     const popup = popups[index];
     popup.items.forEach((row, i) => {
       if (row.className === 'sep') return;
-      row.classList.toggle('disabled', !enabled[i]);
+      const own = pageCommands.get(Number(row.dataset.command));
+      row.classList.toggle('disabled', !own && !enabled[i]);
+      row.classList.toggle('checked', !!(own && own.checked && own.checked()));
+      if (own && own.checked) row.setAttribute('aria-checked', String(!!own.checked()));
       row.lastChild.textContent = shortcuts[i];
     });
     popup.list.classList.add('shown');
@@ -277,7 +292,7 @@
                                     : popup.items[menuTexts[shownPopup].items.indexOf(key)];
       if (row && row.className.startsWith('item') && !row.classList.contains('disabled')) {
         closePopup();
-        post(Kind.Command, [Number(row.dataset.command)]);
+        runCommand(Number(row.dataset.command));
       } else {
         return;
       }
@@ -339,6 +354,52 @@
     panels.set(token, entry);
     return entry;
   }
+
+  // The open panel keeps the keyboard: a press outside its controls takes no focus, the focus
+  // never leaves it, and Tab goes round its controls.
+  const innermost = () => Array.from(panels.values()).pop();
+  const focusable = (panel) => Array.from(panel.querySelectorAll('button,input,select'))
+    .filter((el) => !el.disabled && el.tabIndex >= 0 && el.getClientRects().length > 0);
+
+  document.addEventListener('mousedown', (e) => {
+    const entry = innermost();
+    if (!entry) return;
+    if (!entry.panel.contains(e.target) || !e.target.closest('button,input,select,label')) {
+      e.preventDefault();
+    }
+  }, { capture: true });
+  document.addEventListener('focusin', (e) => {
+    const entry = innermost();
+    if (!entry) return;
+    if (entry.panel.contains(e.target)) {
+      entry.lastFocus = e.target;
+      return;
+    }
+    const back = entry.lastFocus && entry.panel.contains(entry.lastFocus) ? entry.lastFocus
+                                                                          : focusable(entry.panel)[0];
+    if (back) back.focus();
+  });
+  document.addEventListener('keydown', (e) => {
+    const entry = innermost();
+    if (!entry || e.key !== 'Tab' || e.altKey || e.ctrlKey) return;
+    const list = focusable(entry.panel);
+    if (list.length === 0) return;
+    const at = list.indexOf(document.activeElement);
+    if (at < 0 || (e.shiftKey ? at === 0 : at === list.length - 1)) {
+      e.preventDefault();
+      list[e.shiftKey ? list.length - 1 : 0].focus();
+    }
+  }, { capture: true });
+  // Focus lost to nowhere (the focused control removed or disabled) comes back to the panel.
+  document.addEventListener('focusout', () => {
+    setTimeout(() => {
+      const entry = innermost();
+      if (entry && !entry.panel.contains(document.activeElement)) {
+        const first = focusable(entry.panel)[0];
+        if (first) first.focus();
+      }
+    }, 0);
+  });
 
   function closeModal(token) {
     const entry = panels.get(token);
@@ -667,24 +728,42 @@
   let syncAgain = false;
   let syncs = 0;
 
+  let storageBlocked = false;
+
+  function blockStorage(error) {
+    console.warn('the data file stays in memory only:', error);
+    storageBlocked = true;
+    emit('storageblocked');
+  }
+
   function mountStorage(folder) {
     const FS = Module.FS;
     return new Promise((resolve) => {
       try {
+        if (!window.indexedDB) throw new Error('no IndexedDB');
         FS.mount(FS.filesystems.IDBFS, {}, folder);
       } catch (error) {
-        console.warn('the data file stays in memory only:', error);
+        blockStorage(error);
         resolve();
         return;
       }
       FS.syncfs(true, (error) => {
-        if (error) console.warn('reading the saved data:', error);
+        if (error) blockStorage(error);
         resolve();
       });
     });
   }
 
+  // Resolves once every write asked for so far has reached IndexedDB.
+  function storageSettled() {
+    return new Promise((resolve) => {
+      const look = () => (syncing || syncAgain ? setTimeout(look, 20) : resolve());
+      look();
+    });
+  }
+
   function syncStorage() {
+    if (storageBlocked) return;
     if (syncing) {
       syncAgain = true;
       return;
@@ -725,11 +804,27 @@
     closePopup();
     showRing(0, 0, 0, 0);
     status.textContent = 'Pipsquare has ended. Reload the page to play again.';
+    storageSettled().then(() => emit('ended', code));
+  }
+
+  // --- What the page's own parts (page/app.js) hear of ---
+
+  const listeners = new Map();
+
+  function on(name, listener) {
+    if (!listeners.has(name)) listeners.set(name, []);
+    listeners.get(name).push(listener);
+  }
+
+  function emit(name, ...args) {
+    (listeners.get(name) || []).forEach((listener) => listener(...args));
   }
 
   window.PipsquarePage = {
     viewport: viewport,
-    availableScreenHeight: () => screen.availHeight - menubar.offsetHeight,
+    // The screen check counts device pixels, as the desktop program's does.
+    availableScreenHeight: () =>
+      Math.floor((screen.availHeight - menubar.offsetHeight) * (window.devicePixelRatio || 1)),
     setCanvas: setCanvas,
     draw: draw,
     showRing: showRing,
@@ -749,6 +844,14 @@
     syncStorage: syncStorage,
     publish: publish,
     ended: ended,
+    offerFreshStart: (path) => emit('refused', path),
+    // For the page's own parts.
+    on: on,
+    post: post,
+    addCommand: addCommand,
+    panelOpen: () => panels.size > 0,
+    storageSettled: storageSettled,
+    Kind: Kind,
   };
 
   // What tests and measures may ask of the running program.
@@ -760,11 +863,15 @@
     syncs: () => syncs,
     syncing: () => syncing || syncAgain,
     ended: () => endedCode,
+    storageBlocked: () => storageBlocked,
   };
 
   window.Module = {
     preRun: [],
-    onRuntimeInitialized: () => { status.textContent = ''; },
+    onRuntimeInitialized: () => {
+      status.textContent = '';
+      emit('running');
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => { status.textContent = 'Pipsquare stopped: ' + what; },
