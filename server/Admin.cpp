@@ -21,7 +21,8 @@ const char* const kAdminUsage =
     "                                        take no entry with these initials from this\n"
     "                                        address for TIME (such as 90m, 12h, 30d)\n"
     "  bars                                  the bars in force\n"
-    "  ceilings                              the highest score each board can hold\n"
+    "  ceilings                              the highest score each board can hold, and one\n"
+    "                                        round of each game\n"
     "  BOARD is a board's name in addresses, such as three-peaks; NAME defaults to $USER.\n";
 
 namespace {
@@ -150,9 +151,12 @@ int RunAdmin(const std::vector<std::string>& words, std::ostream& out, std::ostr
 
     if (command == "ceilings") {
         if (arguments != 0) return usage("ceilings takes nothing more");
-        out << "board\tceiling\n";
-        for (const BoardInfo& board : AllBoards())
-            out << board.slug << '\t' << BoardCeiling(board) << '\n';
+        // A game's board holds whole games; the ceiling of one round is shown beside it.
+        out << "board\tceiling\tround\n";
+        for (const BoardInfo& board : AllBoards()) {
+            out << board.slug << '\t' << BoardCeiling(board) << '\t'
+                << (board.course ? "" : std::to_string(RoundCeiling(board.index))) << '\n';
+        }
         return 0;
     }
 

@@ -137,7 +137,9 @@ TEST(AdminCeilings, EveryBoardIsListedWithItsCeiling) {
     std::ostringstream out, log, err;
     ASSERT_EQ(RunAdmin({"ceilings"}, out, log, err), 0);
     for (const BoardInfo& board : AllBoards()) {
-        EXPECT_NE(out.str().find(board.slug + "\t" + std::to_string(BoardCeiling(board)) + "\n"),
+        const std::string round = board.course ? "" : std::to_string(RoundCeiling(board.index));
+        EXPECT_NE(out.str().find(board.slug + "\t" + std::to_string(BoardCeiling(board)) + "\t" +
+                                 round + "\n"),
                   std::string::npos)
             << board.slug;
     }

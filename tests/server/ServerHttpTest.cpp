@@ -388,6 +388,40 @@ void SetSchemaVersion(const std::string& database, int version) {
     PQfinish(connection);
 }
 
+TEST_P(RankingServer, ProxiedPlayersMistypeAndGetInWhileAGuesserWaits) {
+    auto server = Start(NewDatabase(), {"--trusted-proxy", "127.0.0.1/32"});
+    auto client = ClientOf(*server);
+    const auto post = [&](const std::string& from, const Json& body) {
+        const auto result = client->Post("/api/entries", {{"X-Forwarded-For", from}}, body.dump(),
+                                         "application/json");
+        return result ? std::pair{result->status, result->get_header_value("Retry-After")}
+                      : std::pair{0, std::string()};
+    };
+    // Thirty players behind one proxy, each typing the initials wrong twice first.
+    constexpr int kPlayers = 30;
+    for (int i = 0; i < kPlayers; ++i) {
+        const std::string from = "10.9.0." + std::to_string(i + 1);
+        const std::string initials = "P" + std::to_string(10 + i);
+        const std::string password = Game{false, 2, 1000 + 50 * i, initials, 0}.Password();
+        for (int typo = 0; typo < 2; ++typo) {
+            EXPECT_EQ(post(from, EntryBody("QQQ", password)).first, 422) << initials;
+        }
+        EXPECT_EQ(post(from, EntryBody(initials, password)).first, 201) << initials;
+    }
+    EXPECT_EQ(Board(*client, "5-on-3", "today")["total"], kPlayers);
+
+    // A guesser behind the same proxy: five wrong passwords are free, the sixth locks its
+    // address, and a genuine password from there waits too; the others do not.
+    const std::string guesser = "10.9.1.1";
+    const std::string genuine = Game{false, 2, 7000, "GSS", 0}.Password();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(post(guesser, EntryBody("QQQ", genuine)).first, 422);
+    const auto [status, retry] = post(guesser, EntryBody("GSS", genuine));
+    EXPECT_EQ(status, 429);
+    EXPECT_EQ(retry, "30");
+    EXPECT_EQ(post("10.9.1.2", EntryBody("ANN", Game{false, 2, 7050, "ANN", 0}.Password())).first,
+              201);
+}
+
 TEST_P(RankingServer, EntriesOutliveARestartAndANewerSchemaIsRefused) {
     const std::string database = NewDatabase();
     const std::string password = Game{true, 4, 9950, "MEG", 0}.Password();
