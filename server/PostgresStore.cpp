@@ -125,30 +125,11 @@ private:
     Result Checked(PGresult* raw) { return Check(pg_, raw); }
 
     void Migrate() {
-        Execute("BEGIN");
-        try {
-            Execute(kSchemaLock);
-            Execute("CREATE TABLE IF NOT EXISTS ranking_schema (version integer NOT NULL)");
+        MigrateSchema(*this, "BEGIN", kSchemaLock, Migrations(), [this]() -> std::optional<int> {
             const Result read = Checked(PQexec(pg_, "SELECT version FROM ranking_schema"));
-            const bool recorded = PQntuples(read.get()) > 0;
-            const int version = recorded ? std::atoi(PQgetvalue(read.get(), 0, 0)) : 0;
-            if (version > EntryStore::kSchemaVersion) {
-                throw StoreError("the database has schema version " + std::to_string(version) +
-                                 ", newer than this server's " +
-                                 std::to_string(EntryStore::kSchemaVersion));
-            }
-            const auto steps = Migrations();
-            for (int step = version; step < EntryStore::kSchemaVersion; ++step) {
-                Execute(steps[static_cast<std::size_t>(step)]);
-            }
-            if (!recorded) Execute("INSERT INTO ranking_schema (version) VALUES (0)");
-            Execute("UPDATE ranking_schema SET version = " +
-                    std::to_string(EntryStore::kSchemaVersion));
-            Execute("COMMIT");
-        } catch (...) {
-            PQclear(PQexec(pg_, "ROLLBACK"));
-            throw;
-        }
+            if (PQntuples(read.get()) == 0) return std::nullopt;
+            return std::atoi(PQgetvalue(read.get(), 0, 0));
+        });
     }
 
     PGconn* pg_;

@@ -82,6 +82,37 @@ private:
 
 }  // namespace
 
+void MigrateSchema(SqlConnection& connection, const std::string& begin, const std::string& lock,
+                   const std::array<std::string, EntryStore::kSchemaVersion>& steps,
+                   const std::function<std::optional<int>()>& recorded) {
+    connection.Execute(begin);
+    try {
+        if (!lock.empty()) connection.Execute(lock);
+        connection.Execute("CREATE TABLE IF NOT EXISTS ranking_schema (version integer NOT NULL)");
+        const std::optional<int> found = recorded();
+        const int version = found.value_or(0);
+        if (version > EntryStore::kSchemaVersion) {
+            throw StoreError("the database has schema version " + std::to_string(version) +
+                             ", newer than this server's " +
+                             std::to_string(EntryStore::kSchemaVersion));
+        }
+        for (int step = version; step < EntryStore::kSchemaVersion; ++step) {
+            connection.Execute(steps[static_cast<std::size_t>(step)]);
+        }
+        if (!found) connection.Execute("INSERT INTO ranking_schema (version) VALUES (0)");
+        connection.Execute("UPDATE ranking_schema SET version = " +
+                           std::to_string(EntryStore::kSchemaVersion));
+        connection.Execute("COMMIT");
+    } catch (...) {
+        try {
+            connection.Execute("ROLLBACK");
+        } catch (const StoreError&) {
+            // The link is gone; nothing was kept.
+        }
+        throw;
+    }
+}
+
 SqlStore::SqlStore(SqlDatabase database, int connections)
     : database_(std::move(database)),
       pool_(connections, database_.connect),

@@ -2,8 +2,10 @@
 // shared transactions, places read from the counts kept per score.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "server/ConnectionPool.h"
@@ -18,6 +20,14 @@ struct SqlDatabase {
     std::string beginRead;   // opens a read transaction that sees one moment throughout
     std::string describe;
 };
+
+// Creates the schema or brings it up to date, in one transaction opened by `begin` (with
+// `lock` run first where the database needs one), so that servers starting together do it
+// once: `recorded` reads the version the database holds, nothing when none; step i brings
+// version i to i + 1. Throws StoreError, also for a database newer than this server.
+void MigrateSchema(SqlConnection& connection, const std::string& begin, const std::string& lock,
+                   const std::array<std::string, EntryStore::kSchemaVersion>& steps,
+                   const std::function<std::optional<int>()>& recorded);
 
 class SqlStore final : public EntryStore {
 public:

@@ -138,35 +138,13 @@ public:
     bool Broken() const override { return false; }
 
 private:
-    // Creates the schema or brings it up to date, inside one write transaction so that two
-    // servers starting on the same file do it once.
     void Migrate() {
-        Execute("BEGIN IMMEDIATE");
-        try {
-            Execute("CREATE TABLE IF NOT EXISTS ranking_schema (version INTEGER NOT NULL)");
-            int version = 0;
-            bool recorded = false;
-            Select("SELECT version FROM ranking_schema", [&](sqlite3_stmt* row) {
-                version = sqlite3_column_int(row, 0);
-                recorded = true;
-            });
-            if (version > EntryStore::kSchemaVersion) {
-                throw StoreError("the database has schema version " + std::to_string(version) +
-                                 ", newer than this server's " +
-                                 std::to_string(EntryStore::kSchemaVersion));
-            }
-            const auto steps = Migrations();
-            for (int step = version; step < EntryStore::kSchemaVersion; ++step) {
-                Execute(steps[static_cast<std::size_t>(step)]);
-            }
-            if (!recorded) Execute("INSERT INTO ranking_schema (version) VALUES (0)");
-            Execute("UPDATE ranking_schema SET version = " +
-                    std::to_string(EntryStore::kSchemaVersion));
-            Execute("COMMIT");
-        } catch (...) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
+        MigrateSchema(*this, "BEGIN IMMEDIATE", "", Migrations(), [this]() -> std::optional<int> {
+            std::optional<int> version;
+            Select("SELECT version FROM ranking_schema",
+                   [&](sqlite3_stmt* row) { version = sqlite3_column_int(row, 0); });
+            return version;
+        });
     }
 
     void Select(const char* sql, const std::function<void(sqlite3_stmt*)>& each) {
