@@ -1,13 +1,16 @@
-// Connections of the HTTP layer: each one a small state machine on the I/O thread (wait for a
-// request, read its head, read its body, hand it to a worker, write the answer), with one
-// timer holding the deadline of whichever step it is in.
+// Connections of the HTTP layer: each one a small state machine on a strand of its own (wait
+// for a request, read its head, read its body, hand it to a worker, write the answer), with
+// one timer holding the deadline of whichever step it is in.
 #include "server/http/HttpServer.h"
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <atomic>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "server/http/Gzip.h"
@@ -46,6 +49,11 @@ std::unique_ptr<Answer> Serialize(HttpResponse response, bool head, bool keepAli
 
 }  // namespace
 
+int DefaultIoThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores / 4, 1, 4);
+}
+
 struct HttpServer::Impl {
     class Connection;
 
@@ -55,8 +63,9 @@ struct HttpServer::Impl {
           refusal_(std::move(refusal)),
           observer_(std::move(observer)),
           workers_(static_cast<std::size_t>(std::max(1, options_.workers))),
-          acceptor_(io_),
-          acceptPause_(io_) {}
+          accepting_(asio::make_strand(io_)),
+          acceptor_(accepting_),
+          acceptPause_(accepting_) {}
 
     int Bind(const std::string& host, int port);
     bool Run();
@@ -73,11 +82,12 @@ struct HttpServer::Impl {
     void Admit(tcp::socket socket);
     void Forget(Connection* connection, const std::string& peer, bool counted);
 
+    asio::strand<asio::io_context::executor_type> accepting_;  // the acceptor's own
     tcp::acceptor acceptor_;
     asio::steady_timer acceptPause_;
     bool bound_ = false;
-    bool stopping_ = false;
-    // Touched on the I/O thread only.
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;  // over the two maps
     std::unordered_map<Connection*, std::weak_ptr<Connection>> open_;
     std::unordered_map<std::string, int> perAddress_;
 };
@@ -87,13 +97,14 @@ public:
     Connection(Impl& server, tcp::socket socket, std::string peer, bool counted)
         : server_(server),
           socket_(std::move(socket)),
-          timer_(server.io_),
+          timer_(socket_.get_executor()),
           buffer_(server.options_.limits.headBytes + server.options_.limits.bodyBytes +
                   kDrainChunk),
           peer_(std::move(peer)),
           counted_(counted) {}
 
     void Start() { NextRequest(); }
+    tcp::socket::executor_type Executor() { return socket_.get_executor(); }
     // Answers `status` at once and ends the connection.
     void Refuse(int status);
     // The server is stopping: a connection with no request under way closes now; one that
@@ -311,10 +322,9 @@ void Connection::Dispatch() {
             std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - started));
         auto answer = Serialize(std::move(response), head, keepAlive, version);
         // The I/O thread takes this connection back; this worker keeps no hold on it.
-        asio::post(server.io_,
-                   [self = std::move(self), answer = std::move(answer), keepAlive]() mutable {
-                       self->Write(std::move(answer), keepAlive);
-                   });
+        const auto executor = self->socket_.get_executor();
+        asio::post(executor, [self = std::move(self), answer = std::move(answer),
+                              keepAlive]() mutable { self->Write(std::move(answer), keepAlive); });
     });
 }
 
@@ -400,40 +410,50 @@ int HttpServer::Impl::Bind(const std::string& host, int port) {
 
 bool HttpServer::Impl::Run() {
     if (!bound_) return false;
-    Accept();
+    asio::post(accepting_, [this] { Accept(); });
+    std::vector<std::thread> more;
+    for (int i = 1; i < options_.ioThreads; ++i) more.emplace_back([this] { io_.run(); });
     io_.run();
+    for (std::thread& thread : more) thread.join();
     workers_.join();
     return true;
 }
 
 void HttpServer::Impl::Stop() {
-    asio::post(io_, [this] {
+    asio::post(accepting_, [this] {
         stopping_ = true;
         beast::error_code ignored;
         acceptor_.close(ignored);
         acceptPause_.cancel();
         std::vector<std::shared_ptr<Connection>> open;
-        for (auto& [raw, weak] : open_) {
-            if (auto connection = weak.lock()) open.push_back(std::move(connection));
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& [raw, weak] : open_) {
+                if (auto connection = weak.lock()) open.push_back(std::move(connection));
+            }
         }
-        for (auto& connection : open) connection->StopGently();
+        for (auto& connection : open) {
+            asio::post(connection->Executor(), [connection] { connection->StopGently(); });
+        }
     });
 }
 
 void HttpServer::Impl::Accept() {
-    acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
-        if (stopping_) return;
-        if (error) {
-            // Out of descriptors or memory: wait for connections to close, then go on.
-            acceptPause_.expires_after(kAcceptPause);
-            acceptPause_.async_wait([this](beast::error_code cancelled) {
-                if (!cancelled && !stopping_) Accept();
-            });
-            return;
-        }
-        Admit(std::move(socket));
-        Accept();
-    });
+    acceptor_.async_accept(asio::make_strand(io_),
+                           [this](beast::error_code error, tcp::socket socket) {
+                               if (stopping_) return;
+                               if (error) {
+                                   // Out of descriptors or memory: wait for connections to close,
+                                   // then go on.
+                                   acceptPause_.expires_after(kAcceptPause);
+                                   acceptPause_.async_wait([this](beast::error_code cancelled) {
+                                       if (!cancelled && !stopping_) Accept();
+                                   });
+                                   return;
+                               }
+                               Admit(std::move(socket));
+                               Accept();
+                           });
 }
 
 void HttpServer::Impl::Admit(tcp::socket socket) {
@@ -445,24 +465,30 @@ void HttpServer::Impl::Admit(tcp::socket socket) {
     const HttpLimits& limits = options_.limits;
     int refusal = 0;
     const bool counted = !IsTrusted(peer, options_.trusted);
-    if (static_cast<int>(open_.size()) >= limits.connections) {
-        refusal = 503;
-    } else if (counted && perAddress_[peer] >= limits.connectionsPerAddress) {
-        refusal = 429;
+    std::shared_ptr<Connection> connection;
+    {
+        std::lock_guard lock(mutex_);
+        if (static_cast<int>(open_.size()) >= limits.connections) {
+            refusal = 503;
+        } else if (counted) {
+            const auto held = perAddress_.find(peer);
+            if (held != perAddress_.end() && held->second >= limits.connectionsPerAddress) {
+                refusal = 429;
+            }
+        }
+        connection =
+            std::make_shared<Connection>(*this, std::move(socket), peer, counted && refusal == 0);
+        open_.emplace(connection.get(), connection);
+        if (counted && refusal == 0) ++perAddress_[peer];
     }
-    auto connection =
-        std::make_shared<Connection>(*this, std::move(socket), peer, counted && refusal == 0);
-    open_.emplace(connection.get(), connection);
-    if (refusal != 0) {
-        if (perAddress_[peer] == 0) perAddress_.erase(peer);
-        connection->Refuse(refusal);
-        return;
-    }
-    if (counted) ++perAddress_[peer];
-    connection->Start();
+    // From here on the connection runs on its own strand.
+    asio::post(connection->Executor(), [connection, refusal] {
+        refusal != 0 ? connection->Refuse(refusal) : connection->Start();
+    });
 }
 
 void HttpServer::Impl::Forget(Connection* connection, const std::string& peer, bool counted) {
+    std::lock_guard lock(mutex_);
     open_.erase(connection);
     if (!counted) return;
     const auto found = perAddress_.find(peer);

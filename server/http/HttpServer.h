@@ -1,4 +1,4 @@
-// The ranking server's HTTP/1.1 layer, on Boost.Beast and Asio: one thread runs every
+// The ranking server's HTTP/1.1 layer, on Boost.Beast and Asio: a few threads run every
 // connection's input and output, and the handler runs on a bounded pool of workers, so an
 // idle or slow connection costs a socket and a small buffer, never a thread. What any one
 // connection may cost is capped: the size of its head and body, a deadline for each, and
@@ -31,15 +31,24 @@ struct HttpLimits {
     int requestsPerConnection = 1000;
 };
 
+// A few, on a machine with cores to spare; one on a small one.
+int DefaultIoThreads();
+
+// A few, on a machine with cores to spare; one on a small one.
+int DefaultIoThreads();
+
 struct HttpServerOptions {
     HttpLimits limits;
     int workers = 64;                   // handlers running at once
     std::vector<AddressRange> trusted;  // proxies whose X-Forwarded-For is believed
+    // Threads for the connections' input and output: each connection is served by one at a
+    // time, and none of them ever waits for a handler.
+    int ioThreads = DefaultIoThreads();
 };
 
 class HttpServer {
 public:
-    // Runs on a worker. A HEAD request reaches it as GET; its body is then left out.
+    // Runs on a worker. A HEAD request is answered as GET would be, without the body.
     using Handler = std::function<void(const HttpRequest& request, HttpResponse& response)>;
     // The answer to a request the layer refuses itself (400, 408, 413, 429, 431, 503); the
     // request may hold only its method and path, or nothing.

@@ -89,7 +89,10 @@ NginxFront::NginxFront(const std::string& siteFile, const std::vector<int>& upst
     site = Replaced(site, R"(listen \[::\]:80;)", "", original);
     site = Replaced(site, R"(/var/cache/nginx/pipsquare-ranking)", folder_ + "/cache", original);
     site = Replaced(site, R"(/usr/share/pipsquare/web/)", webRoot + "/", original);
-    if (openRates) site = Replaced(site, R"(rate=\d+r/[sm])", "rate=100000r/s", original);
+    if (openRates) {
+        site = Replaced(site, R"(limit_req zone=[^;]*;)", "", original);
+        site = Replaced(site, R"(limit_conn pipsquare_connections \d+;)", "", original);
+    }
     site_ = site;
 
     std::string error;

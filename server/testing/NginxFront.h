@@ -12,8 +12,9 @@ class NginxFront {
 public:
     // Reads the site from `siteFile` and serves it on a free loopback port, in front of
     // the servers on `upstreamPorts` and with the static page folder `webRoot`. With
-    // `openRates` the per-address rate limits are lifted (a test's clients all share one
-    // address). Throws std::runtime_error with nginx's own words when it does not start.
+    // `openRates` the per-address rate and connection limits are lifted (a test's clients
+    // all share one address). Throws std::runtime_error with nginx's own words when it does
+    // not start.
     NginxFront(const std::string& siteFile, const std::vector<int>& upstreamPorts,
                const std::string& webRoot, bool openRates);
     NginxFront(const NginxFront&) = delete;
