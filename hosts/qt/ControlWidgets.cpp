@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "hosts/qt/DialogAccessible.h"
 #include "hosts/qt/ProgramIcon.h"
 #include "painting/Playfield.h"
 #include "platform/Dialog.h"
@@ -25,16 +26,6 @@ namespace {
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// A label with no control to lead to shows its text without the mnemonic mark.
-QString WithoutMnemonic(const std::string& text) {
-    std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) ++i;
-        shown += text[i];
-    }
-    return Text(shown);
 }
 
 Qt::Alignment StaticAlignment(ControlKind kind) {
@@ -97,14 +88,18 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
             return new QCheckBox(parent);
         case ControlKind::Edit:
             return new QLineEdit(parent);
-        case ControlKind::DropDownList:
-            return new QComboBox(parent);
+        case ControlKind::DropDownList: {
+            auto* list = new QComboBox(parent);
+            MarkNamedList(list);
+            return list;
+        }
         case ControlKind::HScrollBar: {
             auto* bar = new QScrollBar(Qt::Horizontal, parent);
             bar->setSingleStep(1);
             bar->setPageStep(0);  // a plain scroll bar control has no page size
             bar->setContextMenuPolicy(Qt::NoContextMenu);
             bar->setFocusPolicy(Qt::StrongFocus);  // arrows, Page Up and Down, Home and End
+            SetShownValue(bar, {});                // it reads as the dialog shows its value
             return bar;
         }
         case ControlKind::Picture: {
@@ -161,7 +156,7 @@ void ShowControlState(QWidget* widget, const ControlTemplate& control, const Con
         case ControlKind::StaticRight: {
             auto* label = static_cast<QLabel*>(widget);
             label->setText(label->buddy() != nullptr ? Text(state.text)
-                                                     : WithoutMnemonic(state.text));
+                                                     : Text(WithoutMnemonic(state.text)));
             break;
         }
         case ControlKind::RadioButton:

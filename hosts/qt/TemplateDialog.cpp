@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "hosts/qt/ControlWidgets.h"
+#include "hosts/qt/DialogAccessible.h"
 #include "platform/Dialog.h"
 
 namespace {
@@ -72,10 +73,20 @@ TemplateDialog::~TemplateDialog() {
 }
 
 void TemplateDialog::Build() {
+    InstallDialogAccessible();
     const auto& controls = model_.Template().controls;
-    for (const ControlTemplate& control : controls) {
-        widgets_.push_back(CreateControlWidget(control, units_, this));
+    named_.resize(controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        widgets_.push_back(CreateControlWidget(controls[i], units_, this));
+        std::vector<int> sources = controls[i].labels;
+        sources.push_back(controls[i].valueFrom);
+        for (int source : sources) {
+            if (source >= 0 && static_cast<std::size_t>(source) < controls.size()) {
+                named_[static_cast<std::size_t>(source)].push_back(i);
+            }
+        }
     }
+    focusFrame_ = new DialogFocusFrame(this);
     LinkMnemonics();
     for (std::size_t i = 0; i < controls.size(); ++i) {
         ShowState(i);
@@ -293,6 +304,18 @@ void TemplateDialog::ShowState(std::size_t index) {
     showing_ = wasShowing;
     if (model_.Template().controls[index].kind == ControlKind::RadioButton) {
         SetRadioTabStops(index);
+    }
+    ShowAccessible(index);
+    for (std::size_t named : named_[index]) ShowAccessible(named);
+}
+
+void TemplateDialog::ShowAccessible(std::size_t index) {
+    const ControlTemplate& control = model_.Template().controls[index];
+    if (IsStatic(control.kind)) return;
+    const QString name = QString::fromStdString(model_.AccessibleNameAt(index));
+    if (widgets_[index]->accessibleName() != name) widgets_[index]->setAccessibleName(name);
+    if (control.kind == ControlKind::HScrollBar) {
+        SetShownValue(widgets_[index], QString::fromStdString(model_.AccessibleValueAt(index)));
     }
 }
 

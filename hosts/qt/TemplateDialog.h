@@ -11,6 +11,7 @@
 #include "hosts/qt/DialogUnits.h"
 
 class CDialog;
+class DialogFocusFrame;
 class QScrollBar;
 
 class TemplateDialog : public QDialog {
@@ -24,6 +25,7 @@ public:
     // The widget of the template's control at this position.
     QWidget* ControlWidget(std::size_t index) const { return widgets_.at(index); }
     BaseUnits Units() const { return units_; }
+    const DialogFocusFrame& FocusFrame() const { return *focusFrame_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,6 +44,8 @@ private:
     void LinkMnemonics();
     void ShowState(std::size_t index);
     void ShowStateOf(int id);
+    // The name and value assistive technology reads for the control, from the model.
+    void ShowAccessible(std::size_t index);
     // Runs a user act on the model, puts the acted control back to what the model holds,
     // and closes the dialog when the model has ended.
     template <typename Act>
@@ -51,5 +55,8 @@ private:
     CDialog& model_;
     BaseUnits units_;
     std::vector<QWidget*> widgets_;  // parallel to the template's controls
-    bool showing_ = false;           // widgets are being updated from the model
+    // For each control, the controls it names or shows the value of.
+    std::vector<std::vector<std::size_t>> named_;
+    DialogFocusFrame* focusFrame_ = nullptr;
+    bool showing_ = false;  // widgets are being updated from the model
 };

@@ -65,9 +65,11 @@ bool LeadsToControl(const std::vector<ControlTemplate>& controls, std::size_t la
     return false;
 }
 
-std::string StateJson(const ControlState& s) {
+// The state, and the value as assistive technology reads it.
+std::string StateJson(const ControlState& s, const std::string& value) {
     JsonWriter json;
     json.BeginObject();
+    json.Key("value").Value(value);
     json.Key("text").Value(s.text);
     json.Key("enabled").Value(s.enabled);
     json.Key("checked").Value(s.checked);
@@ -116,6 +118,7 @@ void WebDialog::Build() {
         json.Key("w").Value(place.w);
         json.Key("h").Value(place.h);
         json.Key("mnemonic").Value(!IsLabel(c.kind) || LeadsToControl(t.controls, i));
+        json.Key("labels").Array(c.labels);  // the statics that name it, by position
         json.EndObject();
     }
     json.EndArray();
@@ -202,7 +205,16 @@ void WebDialog::UserAct(std::size_t index, Act act) {
 }
 
 void WebDialog::ShowState(std::size_t index) {
-    Page::ShowControl(token_, static_cast<int>(index), StateJson(model_.StateAt(index)));
+    Page::ShowControl(token_, static_cast<int>(index),
+                      StateJson(model_.StateAt(index), model_.AccessibleValueAt(index)));
+    // A scroll bar whose value this static shows reads the new value.
+    const auto& controls = model_.Template().controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].valueFrom == static_cast<int>(index)) {
+            Page::ShowControl(token_, static_cast<int>(i),
+                              StateJson(model_.StateAt(i), model_.AccessibleValueAt(i)));
+        }
+    }
 }
 
 void WebDialog::ShowStateOf(int id) {

@@ -281,3 +281,59 @@ const ControlTemplate* CDialog::FindTemplate(int id) const {
 void CDialog::Changed(int id) {
     if (listener_) listener_(id);
 }
+
+// --- What assistive technology reads ---
+
+std::string WithoutMnemonic(const std::string& text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+}
+
+}  // namespace
+
+std::string CDialog::AccessibleNameAt(std::size_t index) const {
+    const ControlTemplate& control = template_.controls.at(index);
+    std::string name;
+    auto add = [&name](const std::string& part) {
+        const std::string text = Trimmed(WithoutMnemonic(part));
+        if (text.empty()) return;
+        if (!name.empty()) name += ' ';
+        name += text;
+    };
+    for (int label : control.labels) {
+        if (label >= 0 && static_cast<std::size_t>(label) < states_.size()) {
+            add(states_[static_cast<std::size_t>(label)].text);
+        }
+    }
+    if (control.kind != ControlKind::DropDownList && control.kind != ControlKind::Edit) {
+        add(states_[index].text);
+    }
+    return name;
+}
+
+std::string CDialog::AccessibleValueAt(std::size_t index) const {
+    const ControlTemplate& control = template_.controls.at(index);
+    if (control.valueFrom < 0 || static_cast<std::size_t>(control.valueFrom) >= states_.size()) {
+        if (control.kind == ControlKind::HScrollBar) {
+            return std::to_string(states_[index].scrollPos);
+        }
+        return DisplayTextAt(index);
+    }
+    const auto from = static_cast<std::size_t>(control.valueFrom);
+    const std::string& shown = states_[from].text;
+    const std::string& fixed = template_.controls[from].text;
+    const bool prefixed = !fixed.empty() && shown.compare(0, fixed.size(), fixed) == 0;
+    return Trimmed(prefixed ? shown.substr(fixed.size()) : shown);
+}

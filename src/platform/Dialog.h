@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// A static's text as shown without a mnemonic: "&&" is an ampersand, a single '&' is dropped.
+std::string WithoutMnemonic(const std::string& text);
+
 // Control kinds the templates use.
 enum class ControlKind {
     PushButton,
@@ -49,6 +52,10 @@ struct ControlTemplate {
     bool readOnly = false;    // edits only
     bool groupStart = false;  // first control of a group (radio groups end at the next one)
     int pictureId = 0;        // Picture controls only
+    // Template positions of the statics that name this control, read in this order before
+    // its own text, and of the static that shows its value (-1: the control shows its own).
+    std::vector<int> labels = {};
+    int valueFrom = -1;
 };
 
 struct DialogTemplate {
@@ -145,6 +152,11 @@ public:
         const bool selected = s.curSel >= 0 && s.curSel < static_cast<int>(s.items.size());
         return selected ? s.items[static_cast<std::size_t>(s.curSel)] : std::string();
     }
+    // What assistive technology reads for the control at this position: its name (the texts
+    // of its label statics, then its own text, without mnemonic marks) and its value as the
+    // dialog shows it (the value static's text past the fixed part its template gives it).
+    std::string AccessibleNameAt(std::size_t index) const;
+    std::string AccessibleValueAt(std::size_t index) const;
     // Called with a control's id whenever the model changed that control's state, so a host
     // can keep its widget in step. A click that changes a check (the button's own, or the
     // radio buttons of its group it clears) reports those controls too.

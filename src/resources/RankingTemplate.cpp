@@ -19,14 +19,15 @@ DialogTemplate RankingPasswordTemplate(const std::string& pageAddress) {
                              "\nThen Paste it directly onto the " +
                              "\nInternet Ranking entry form.";
 
-    dialog.controls = {
-        Control(IDOK, ControlKind::DefPushButton, "OK", 68, 84, 50, 14),
-        Control(kRankingName, ControlKind::StaticLeft, "", 7, 7, 172, 8),
-        Control(kRankingInitials, ControlKind::StaticLeft, "", 7, 18, 40, 8),
-        Control(kRankingScore, ControlKind::StaticRight, "", 99, 18, 80, 8),
-        Control(IDC_STATIC, ControlKind::StaticLeft, "Password:", 7, 32, 36, 8),
-        password,
-        Control(IDC_STATIC, ControlKind::StaticLeft, note, 7, 47, 172, 34),
-    };
+    // Top to bottom, the order Tab takes them in; the edit is named by its label.
+    auto& c = dialog.controls;
+    c.push_back(Control(kRankingName, ControlKind::StaticLeft, "", 7, 7, 172, 8));
+    c.push_back(Control(kRankingInitials, ControlKind::StaticLeft, "", 7, 18, 40, 8));
+    c.push_back(Control(kRankingScore, ControlKind::StaticRight, "", 99, 18, 80, 8));
+    const int label =
+        Add(c, Control(IDC_STATIC, ControlKind::StaticLeft, "Password:", 7, 32, 36, 8));
+    c.push_back(LabelledBy(password, {label}));
+    c.push_back(Control(IDC_STATIC, ControlKind::StaticLeft, note, 7, 47, 172, 34));
+    c.push_back(Control(IDOK, ControlKind::DefPushButton, "OK", 68, 84, 50, 14));
     return dialog;
 }

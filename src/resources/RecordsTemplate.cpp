@@ -23,7 +23,6 @@ DialogTemplate Build() {
     t.width = 320;
     t.height = 225;
     auto& c = t.controls;
-    c.push_back(Control(RecClose, K::DefPushButton, "Close", 135, 202, 50, 14));
     c.push_back(Control(RecPageName, K::StaticCenter, {}, 60, 9, 200, 9));
     c.push_back(Control(RecModeName, K::StaticCenter, {}, 60, 21, 200, 9));
     c.push_back(Control(IDC_STATIC, K::StaticCenter, "Statistics", 160, 40, 150, 8));
@@ -47,6 +46,7 @@ DialogTemplate Build() {
         c.push_back(Control(RecPlayed + i, K::StaticLeft, {}, 264, y, 46, 8));
     }
     c.push_back(Control(RecClear, K::PushButton, "Clear", 210, 164, 50, 14));
+    c.push_back(Control(RecClose, K::DefPushButton, "Close", 135, 202, 50, 14));
     return t;
 }
 

@@ -17,8 +17,8 @@ DialogTemplate Build() {
     t.fontName = "MS Sans Serif";
     t.fontSize = 8;
     auto& c = t.controls;
-    c.push_back(
-        GroupStart(Control(kSelectListTitle, K::StaticLeft, "Game Select", 187, 7, 164, 8)));
+    const int listTitle =
+        Add(c, GroupStart(Control(kSelectListTitle, K::StaticLeft, "Game Select", 187, 7, 164, 8)));
     c.push_back(GroupStart(Control(IDC_STATIC, K::StaticLeft, "Mode Select", 7, 7, 164, 8)));
     // The radio group: the three modes, ended by the next group start.
     c.push_back(GroupStart(Control(kSelectArcade, K::RadioButton, "Arcade", 12, 19, 48, 10)));
@@ -26,10 +26,13 @@ DialogTemplate Build() {
     c.push_back(Control(kSelectChallenge, K::RadioButton, "Challenge", 116, 19, 55, 10));
     c.push_back(GroupStart(Control(kSelectModeText, K::StaticCenter, {}, 7, 36, 164, 26)));
     // As in a resource script, a drop-down list's height is that of its open list.
-    c.push_back(GroupStart(Control(kSelectList, K::DropDownList, {}, 187, 18, 164, 100)));
+    c.push_back(LabelledBy(GroupStart(Control(kSelectList, K::DropDownList, {}, 187, 18, 164, 100)),
+                           {listTitle}));
     c.push_back(Control(kSelectDescription, K::StaticCenter, {}, 187, 36, 164, 42));
-    c.push_back(GroupStart(Control(IDC_STATIC, K::StaticLeft, "Player", 7, 88, 24, 8)));
-    c.push_back(GroupStart(Control(kSelectInitials, K::Edit, {}, 34, 86, 28, 12)));
+    const int player =
+        Add(c, GroupStart(Control(IDC_STATIC, K::StaticLeft, "Player", 7, 88, 24, 8)));
+    c.push_back(
+        LabelledBy(GroupStart(Control(kSelectInitials, K::Edit, {}, 34, 86, 28, 12)), {player}));
     c.push_back(Control(IDC_STATIC, K::StaticCenter,
                         "Enter your initials here to be ranked in Arcade and Challenge mode games.",
                         7, 104, 164, 18));

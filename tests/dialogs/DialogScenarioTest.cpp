@@ -59,10 +59,14 @@ TEST_F(DriverScenario, TheOptionsDialogReportsItsControlsAndTheChangesStay) {
             "dump\n");
     EXPECT_EQ(Between(out, "dialog 130 open\n", "  -1 \"Easy\""),
               "dialog 130 open\n"
-              "  1 \"Save Changes\"\n"
-              "  2 \"Cancel\"\n"
-              "  3 \"Set Defaults\"\n"
               "  1018 \"Time Difficulty (1-8): 4\"\n");
+    // The controls are listed top to bottom, the buttons at the bottom last.
+    EXPECT_NE(out.find("  1 \"Save Changes\"\n"
+                       "  3 \"Set Defaults\"\n"
+                       "  2 \"Cancel\"\n"
+                       "  1001 checked\n"),
+              std::string::npos)
+        << out;
     EXPECT_EQ(Between(out, "  1001 checked", "msgbox"),
               "  1001 checked\n"
               "  1004 checked\n"

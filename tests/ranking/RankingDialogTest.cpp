@@ -29,11 +29,12 @@ TEST(RankingTemplate, ControlsAndNote) {
     EXPECT_EQ(dialog.fontName, "MS Sans Serif");
     EXPECT_EQ(dialog.fontSize, 8);
 
+    // Top to bottom, as Tab takes them.
     const ControlCase expected[] = {
-        {1, ControlKind::DefPushButton},       {1023, ControlKind::StaticLeft},
-        {1071, ControlKind::StaticLeft},       {1072, ControlKind::StaticRight},
-        {IDC_STATIC, ControlKind::StaticLeft}, {1070, ControlKind::Edit},
-        {IDC_STATIC, ControlKind::StaticLeft},
+        {1023, ControlKind::StaticLeft},  {1071, ControlKind::StaticLeft},
+        {1072, ControlKind::StaticRight}, {IDC_STATIC, ControlKind::StaticLeft},
+        {1070, ControlKind::Edit},        {IDC_STATIC, ControlKind::StaticLeft},
+        {1, ControlKind::DefPushButton},
     };
     ASSERT_EQ(dialog.controls.size(), std::size(expected));
     for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
@@ -45,10 +46,10 @@ TEST(RankingTemplate, ControlsAndNote) {
         EXPECT_LE(control.x + control.w, dialog.width) << i;
         EXPECT_LE(control.y + control.h, dialog.height) << i;
     }
-    EXPECT_EQ(dialog.controls[0].text, "OK");
-    EXPECT_EQ(dialog.controls[4].text, "Password:");
-    EXPECT_TRUE(dialog.controls[5].readOnly);
-    EXPECT_EQ(dialog.controls[6].text,
+    EXPECT_EQ(dialog.controls[6].text, "OK");
+    EXPECT_EQ(dialog.controls[3].text, "Password:");
+    EXPECT_TRUE(dialog.controls[4].readOnly);
+    EXPECT_EQ(dialog.controls[5].text,
               "https://ranking.test/entry\n"
               "Tip: Highlight the code and press CTRL+C to Copy.\n"
               "Then Paste it directly onto the \n"
@@ -81,7 +82,7 @@ TEST_F(RankingDialog, ShowsTheInputsAndTheNineteenCharacterPassword) {
     today.month = 3;
     today.day = 5;
     EXPECT_EQ(password, RankingPassword(TestSettings(), true, 2, today, 57300, "KTR"));
-    EXPECT_EQ(dialog.DisplayTextAt(6).substr(0, 27), "https://ranking.test/entry\n");
+    EXPECT_EQ(dialog.DisplayTextAt(5).substr(0, 27), "https://ranking.test/entry\n");
 }
 
 TEST_F(RankingDialog, ThePasswordFollowsTheDateOfTheDay) {
@@ -117,7 +118,7 @@ TEST_F(RankingDialog, WithoutSettingsThePasswordFieldSaysWhy) {
     dialog.Initialise();
     EXPECT_EQ(dialog.GetDlgItemText(kRankingPassword), "No password: ranking.ini not found");
     EXPECT_EQ(dialog.GetDlgItemText(kRankingScore), "12345");
-    EXPECT_EQ(dialog.DisplayTextAt(6).substr(0, 5), "\nTip:");
+    EXPECT_EQ(dialog.DisplayTextAt(5).substr(0, 5), "\nTip:");
 }
 
 TEST_F(RankingDialog, TheGameFolderPointsAtTheLocalRankingServer) {
@@ -128,7 +129,7 @@ TEST_F(RankingDialog, TheGameFolderPointsAtTheLocalRankingServer) {
     dialog.SetData(500, false, 2, "5-On-3", "ABC");
     dialog.Initialise();
     EXPECT_EQ(dialog.GetDlgItemText(kRankingPassword).size(), 19u);
-    EXPECT_EQ(dialog.DisplayTextAt(6).substr(0, 28), "http://localhost:8080/entry\n");
+    EXPECT_EQ(dialog.DisplayTextAt(5).substr(0, 28), "http://localhost:8080/entry\n");
 }
 
 TEST_F(RankingDialog, ReadsTheSettingsOfTheCurrentDirectory) {

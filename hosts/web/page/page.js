@@ -430,8 +430,23 @@
       if (control.kind !== 'list' && control.kind !== 'picture') {
         element.style.height = control.h + 'px';
       }
+      element.id = 'dialog-' + token + '-control-' + index;
       body.appendChild(element);
       entry.controls.push({ control: control, element: element });
+    });
+    // Each control is named by the statics its template links to it, then its own text.
+    entry.controls.forEach(({ control, element }) => {
+      if (!control.labels || control.labels.length === 0) return;
+      const ids = control.labels.map((label) => 'dialog-' + token + '-control-' + label);
+      let target = element;
+      if (control.kind === 'radio' || control.kind === 'check') {
+        target = element.firstChild;
+        element.lastChild.id = element.id + '-text';
+        ids.push(element.lastChild.id);
+      } else if (control.kind === 'scroll') {
+        target = element.querySelector('input');
+      }
+      target.setAttribute('aria-labelledby', ids.join(' '));
     });
     entry.panel.addEventListener('keydown', (e) => {
       if (e.key === 'Enter' && !e.altKey && !e.ctrlKey) {
@@ -585,6 +600,7 @@
         range.min = state.min;
         range.max = state.max;
         range.value = state.pos;
+        range.setAttribute('aria-valuetext', state.value);  // as the dialog shows it
         break;
       }
       case 'group':
