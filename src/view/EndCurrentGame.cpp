@@ -4,8 +4,9 @@
 #include "view/GameSection.h"
 
 void CFdWinView::OnEndCurrentGame() {
+    // No is the default, so that the Enter a keyboard player plays with never ends the game.
     if (host.MessageBox("Are you sure you want to end the current game?", "End Current Game",
-                        MB_YESNO) != IDYES) {
+                        MB_YESNO | MB_DEFBUTTON2) != IDYES) {
         return;
     }
     if (popupX != -1) StopTimer(TimerPointsPopup);

@@ -148,4 +148,26 @@ TEST_F(CommandsTest, RecordsShowTheViewsTablesAndStatistics) {
     EXPECT_NE(shown.find("  1065 \"33\"\n"), std::string::npos);
 }
 
+// Enter answers a question with its default: none that ends or wipes anything defaults to Yes.
+TEST_F(CommandsTest, EveryQuestionThatEndsOrWipesDefaultsToNo) {
+    host.Answer({"yes", "no", "no", "no"});
+    host.Respond(130, {"click 1059", "click 1"});  // "Are you sure?", "Are you REALLY sure?"
+    view.OnCommand(CmdGameOptions);
+    host.Respond(138, {"click 1067", "click 1"});  // "Clear Records"
+    view.OnCommand(CmdViewRecords);
+    view.gameId = 1;
+    view.gameMode = 1;
+    view.initials = "ABC";
+    view.BeginGame();
+    ASSERT_TRUE(view.IsCommandEnabled(CmdEndCurrentGame));
+    view.OnCommand(CmdEndCurrentGame);
+    EXPECT_NE(view.screenPhase, Title);  // answered No: the game goes on
+
+    ASSERT_EQ(host.boxStyles.size(), 4u) << out.str();
+    for (int style : host.boxStyles) {
+        EXPECT_EQ(style & MB_TYPEMASK, MB_YESNO);
+        EXPECT_NE(style & MB_DEFBUTTON2, 0) << out.str();
+    }
+}
+
 }  // namespace

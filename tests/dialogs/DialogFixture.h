@@ -24,6 +24,10 @@ class WatchingHost : public HeadlessHost {
 public:
     explicit WatchingHost(std::ostream& out) : HeadlessHost(HeadlessOptions{}, out) {}
 
+    int MessageBox(const std::string& text, const std::string& caption, int style) override {
+        boxStyles.push_back(style);
+        return HeadlessHost::MessageBox(text, caption, style);
+    }
     int DoModal(CDialog& dialog) override {
         if (whileOpen) whileOpen(dialog);
         return HeadlessHost::DoModal(dialog);
@@ -41,6 +45,7 @@ public:
     }
 
     std::function<void(CDialog&)> whileOpen;  // called just before the dialog runs
+    std::vector<int> boxStyles;               // of every message box shown, in order
 };
 
 // The message boxes shown so far, as the host reported them.
