@@ -12,6 +12,7 @@
 
 #include "app/MainFrame.h"
 #include "hosts/qt/ClientGeometry.h"
+#include "hosts/qt/PaintFrame.h"
 #include "hosts/qt/PlayfieldAccessible.h"
 #include "hosts/qt/QtHost.h"
 #include "view/CFdWinView.h"
@@ -20,8 +21,9 @@ namespace {
 
 constexpr int kRingWidth = 3;   // logical pixels, drawn just outside the object's box
 constexpr int kRingMargin = 2;  // between the box and the ring
+constexpr int kRingEdge = 1;    // the dark edge on either side of the ring
 const QColor kRingColour(255, 210, 40);
-const QColor kRingEdge(0, 0, 0);
+const QColor kRingEdgeColour(0, 0, 0);
 
 }  // namespace
 
@@ -61,7 +63,8 @@ std::optional<QRect> ClientArea::Ring() const {
     const QRect box = ClientGeometry::ToLogical(QRect(ring->x, ring->y, ring->w, ring->h),
                                                 coreSize_, shown_.size())
                           .translated(shown_.topLeft());
-    const int out = kRingMargin + kRingWidth;
+    // All the ring paints, its edges included, so that repainting this removes it all.
+    const int out = kRingMargin + kRingWidth + 2 * kRingEdge;
     return box.adjusted(-out, -out, out, out);
 }
 
@@ -103,13 +106,9 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     }
     // The ring lies over the window only: the playfield's buffers never see it.
     if (const std::optional<QRect> ring = Ring(); ring && ring->intersects(area)) {
-        const QRectF r = QRectF(*ring).adjusted(kRingWidth / 2.0, kRingWidth / 2.0,
-                                                -kRingWidth / 2.0, -kRingWidth / 2.0);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(kRingEdge, kRingWidth + 2));
-        painter.drawRect(r);
-        painter.setPen(QPen(kRingColour, kRingWidth));
-        painter.drawRect(r);
+        PaintFrame(painter, *ring, kRingWidth + 2 * kRingEdge, kRingEdgeColour);
+        PaintFrame(painter, ring->adjusted(kRingEdge, kRingEdge, -kRingEdge, -kRingEdge),
+                   kRingWidth, kRingColour);
     }
 }
 

@@ -1,6 +1,8 @@
 // The dialogs' focus frame and the accessible interface of their scroll bars.
 #include "hosts/qt/DialogAccessible.h"
 
+#include "hosts/qt/PaintFrame.h"
+
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
@@ -56,14 +58,7 @@ void DialogFocusFrame::paintEvent(QPaintEvent*) {
     const QRect frame = Frame();
     if (frame.isEmpty()) return;
     QPainter painter(this);
-    const QColor colour = palette().color(QPalette::Highlight);
-    // Four bands, so that every pixel drawn lies inside the frame's rectangle.
-    painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), kFrameWidth), colour);
-    painter.fillRect(
-        QRect(frame.left(), frame.bottom() - kFrameWidth + 1, frame.width(), kFrameWidth), colour);
-    painter.fillRect(QRect(frame.left(), frame.top(), kFrameWidth, frame.height()), colour);
-    painter.fillRect(
-        QRect(frame.right() - kFrameWidth + 1, frame.top(), kFrameWidth, frame.height()), colour);
+    PaintFrame(painter, frame, kFrameWidth, palette().color(QPalette::Highlight));
 }
 
 void SetShownValue(QWidget* scrollBar, const QString& value) {

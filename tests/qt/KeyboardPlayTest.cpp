@@ -5,8 +5,10 @@
 #include <QAccessibleInterface>
 #include <QAction>
 #include <QDialog>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
+#include <vector>
 
 #include "resources/Menu.h"
 #include "tests/qt/MainWindowFixture.h"
@@ -87,6 +89,62 @@ TEST_F(KeyboardPlayTest, TheRingIsDrawnOverTheWindowAndNeverIntoThePlayfield) {
     EXPECT_TRUE(Shown(window->Client()) == before);
 }
 
+// What the window shows now, as its partial repaints have left it (not a fresh painting).
+QImage OnScreen(MainWindow& window) {
+    ClientArea& client = window.Client();
+    const QPoint at = client.mapTo(&window, QPoint(0, 0));
+    return window.screen()
+        ->grabWindow(window.winId(), at.x(), at.y(), client.width(), client.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Where two shots differ: the count of pixels and the box around them, for a failure's message.
+std::string Difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return "sizes differ";
+    int count = 0;
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y)) continue;
+            ++count;
+            box |= QRect(x, y, 1, 1);
+        }
+    }
+    return std::to_string(count) + " pixels in " + std::to_string(box.x()) + "," +
+           std::to_string(box.y()) + " " + std::to_string(box.width()) + "x" +
+           std::to_string(box.height());
+}
+
+TEST_F(KeyboardPlayTest, TheRingLeavesNothingBehindWhereverItHasBeen) {
+    StartRound(GameThreePeaks);
+    for (const QSize size : {QSize(640, 480), QSize(960, 720), QSize(1000, 700)}) {
+        ResizeClient(size);
+        Key(Qt::Key_Tab);  // shows the ring
+        const std::optional<FocusTarget> start = window->Client().Focus().Focused();
+        ASSERT_TRUE(start.has_value());
+        const int moves[] = {Qt::Key_Tab, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left,
+                             Qt::Key_Up,  Qt::Key_Tab,   Qt::Key_Down, Qt::Key_Right};
+        for (int key : moves) Key(key);
+        auto atStart = [&] {
+            const Rect box = window->Client().Focus().Focused()->box;
+            return box.x == start->box.x && box.y == start->box.y;
+        };
+        for (int i = 0; i < 60 && !atStart(); ++i) Key(Qt::Key_Tab);
+        ASSERT_TRUE(atStart());
+        QTest::qWait(20);
+        // Back where it started: the window equals a fresh painting of the same screen.
+        EXPECT_EQ(Difference(OnScreen(*window), Shown(window->Client())), "0 pixels in 0,0 0x0")
+            << size.width();
+        // And without the ring, the window is the screen as if it had never shown.
+        QTest::mouseClick(&window->Client(), Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::qWait(20);
+        EXPECT_FALSE(window->Client().Ring().has_value());
+        EXPECT_EQ(Difference(OnScreen(*window), Shown(window->Client())), "0 pixels in 0,0 0x0")
+            << size.width();
+    }
+}
+
 TEST_F(KeyboardPlayTest, AssistiveTechnologyReadsTheFocusAndTheStatus) {
     StartRound(GameThreePeaks);
     Key(Qt::Key_Tab);
@@ -112,6 +170,52 @@ TEST_F(KeyboardPlayTest, AssistiveTechnologyReadsTheFocusAndTheStatus) {
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->role(), QAccessible::StatusBar);
     EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("Score 0, best 50000, time 120"));
+}
+
+TEST_F(KeyboardPlayTest, TheStatusIsShownAndToldAtTheMomentsThatMatterAndOnS) {
+    // What the window told assistive technology of the status.
+    std::vector<QString> told;
+    QObject::connect(window.get(), &MainWindow::StatusTold,
+                     [&](const QString& status) { told.push_back(status); });
+    auto toldWith = [&](const QString& part) {
+        return QTest::qWaitFor([&] { return !told.empty() && told.back().contains(part); }, 3000);
+    };
+
+    StartRound(GameThreePeaks);
+    EXPECT_TRUE(toldWith(QStringLiteral("time 120"))) << "at the round's start";
+    QAccessibleInterface* playfield = QAccessible::queryAccessibleInterface(&window->Client());
+    QAccessibleInterface* status = playfield->child(0);
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->state().invisible);
+    EXPECT_EQ(status->rect(),
+              QRect(window->Client().mapToGlobal(window->Client().Shown().topLeft()),
+                    window->Client().Shown().size()));
+
+    // S says it on demand through the playfield's name, until the focus moves.
+    Key(Qt::Key_Tab);
+    const QString focusedName = playfield->text(QAccessible::Name);
+    View().score = 300;
+    Key(Qt::Key_S);
+    EXPECT_EQ(playfield->text(QAccessible::Name),
+              QStringLiteral("Score 300, best 50000, time 120"));
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), QStringLiteral("Score 300, best 50000, time 120"));
+    Key(Qt::Key_Tab);
+    EXPECT_NE(playfield->text(QAccessible::Name),
+              QStringLiteral("Score 300, best 50000, time 120"));
+
+    // The clock's last twenty seconds, each ten, then the round's end at time-up.
+    QTest::mouseClick(&window->Client(), Qt::LeftButton, {}, QPoint(2, 2));  // starts the clock
+    ASSERT_TRUE(View().clockStarted);
+    const std::size_t before = told.size();
+    View().timeLeft = 21;
+    EXPECT_TRUE(toldWith(QStringLiteral("time 20")));
+    View().timeLeft = 11;
+    EXPECT_TRUE(toldWith(QStringLiteral("time 10")));
+    View().timeLeft = 1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return View().screenPhase == RoundOver; }, 3000));
+    EXPECT_TRUE(toldWith(QStringLiteral("time 0")));
+    EXPECT_EQ(told.size(), before + 3);  // nothing between those moments
 }
 
 TEST_F(KeyboardPlayTest, ShortcutsObeyTheirItemsEnablingRules) {
