@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -12,12 +13,14 @@
 #include "app/CFdWinApp.h"
 #include "app/MainFrame.h"
 #include "hosts/qt/ClientArea.h"
+#include "hosts/qt/PlayfieldAccessible.h"
 #include "hosts/qt/QtHost.h"
 #include "hosts/qt/SessionEnd.h"
 #include "resources/HelpTemplates.h"
 #include "resources/Menu.h"
 
-MainWindow::MainWindow(CFdWinApp& app, QtHost& host) : app_(app), host_(host) {
+MainWindow::MainWindow(CFdWinApp& app, QtHost& host)
+    : app_(app), host_(host), statusMoments_(app.View()) {
     setWindowTitle(QString::fromUtf8(MainFrame::kTitle.data(),
                                      static_cast<qsizetype>(MainFrame::kTitle.size())));
     BuildMenu();
@@ -35,6 +38,18 @@ MainWindow::MainWindow(CFdWinApp& app, QtHost& host) : app_(app), host_(host) {
     if (choices_.fullScreen) SetFullScreen(true);
     // Shortcuts follow the items' enabling rules, asked just before a key is matched.
     qApp->installEventFilter(this);
+    // The status is said when a round starts or ends and in its last seconds, which timer
+    // ticks and clicks bring; S says it at any time.
+    host_.SetTimerSink([this](int id) {
+        app_.View().OnTimer(id);
+        TellStatusIfDue();
+    });
+    auto* speak = new QShortcut(QKeySequence(Qt::Key_S), this);
+    connect(speak, &QShortcut::activated, this, [this] {
+        if (destroyed_) return;
+        SpeakStatus(client_);
+        emit StatusTold(QString::fromStdString(client_->Focus().Status()));
+    });
 
     host_.SetMainWindow(this);
     // However the program ends, the view's window ends first.
@@ -45,6 +60,7 @@ MainWindow::MainWindow(CFdWinApp& app, QtHost& host) : app_(app), host_(host) {
 
 MainWindow::~MainWindow() {
     Destroy();
+    host_.SetTimerSink([this](int id) { app_.View().OnTimer(id); });
     host_.SetMainWindow(nullptr);
 }
 
@@ -105,6 +121,11 @@ void MainWindow::UpdateAllEnabling() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride && !destroyed_) UpdateAllEnabling();
+    // A press has been handled by the time its release comes.
+    if ((event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease) &&
+        watched == client_ && !destroyed_) {
+        TellStatusIfDue();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -221,6 +242,12 @@ void MainWindow::EndAsExit() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     Destroy();
     event->accept();
+}
+
+void MainWindow::TellStatusIfDue() {
+    if (destroyed_ || !statusMoments_.Due()) return;
+    AnnounceStatus(client_);
+    emit StatusTold(QString::fromStdString(client_->Focus().Status()));
 }
 
 void MainWindow::Destroy() {

@@ -1,7 +1,8 @@
 // The main window: its title, size limits, the menu built from the menu table with each
 // item's enabling rule asked as its menu opens or its shortcut is pressed, the View menu's
 // choices (full screen, sharp pixels, pause when hidden) remembered with the window's place,
-// the client area, and the one end of the view's window however the window is closed.
+// the client area, the status said at the moments that matter and on S, and the one end of
+// the view's window however the window is closed.
 #pragma once
 
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 #include <map>
 
 #include "hosts/qt/WindowChoices.h"
+#include "view/StatusMoments.h"
 
 class CFdWinApp;
 class ClientArea;
@@ -35,6 +37,10 @@ public:
     void SetFullScreen(bool on);
     void SetSharpPixels(bool on);
 
+signals:
+    // The status was told to assistive technology, unasked or on S.
+    void StatusTold(const QString& status);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -49,11 +55,14 @@ private:
     void PauseIfHidden();
     void RunCommand(int commandId);
     void Destroy();
+    // After each event the view handled: says the status when a moment for it has come.
+    void TellStatusIfDue();
 
     CFdWinApp& app_;
     QtHost& host_;
     ClientArea* client_ = nullptr;
     std::map<int, QAction*> commands_;
+    StatusMoments statusMoments_;
     WindowChoices choices_;
     QRect windowed_;  // the window's place before full screen
     bool visibilityWatched_ = false;

@@ -9,6 +9,13 @@
 
 namespace {
 
+// The status the playfield says in place of its focused object's name, until the focus moves.
+constexpr const char* kSpoken = "pipsquareSpokenStatus";
+
+QString Status(ClientArea* area) {
+    return QString::fromStdString(area->Focus().Status());
+}
+
 class StatusAccessible : public QAccessibleInterface {
 public:
     explicit StatusAccessible(ClientArea* area) : area_(area) {}
@@ -26,15 +33,19 @@ public:
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         if (!area_ || (t != QAccessible::Name && t != QAccessible::Value)) return {};
-        return QString::fromStdString(area_->Focus().Status());
+        return Status(area_);
     }
     void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
-    QRect rect() const override { return {}; }  // said, not shown
+    // Where the playfield shows the score and the time.
+    QRect rect() const override {
+        if (!area_) return {};
+        return QRect(area_->mapToGlobal(area_->Shown().topLeft()), area_->Shown().size());
+    }
     QAccessible::Role role() const override { return QAccessible::StatusBar; }
     QAccessible::State state() const override {
         QAccessible::State s;
         s.readOnly = true;
-        s.invisible = true;
+        s.invisible = area_.isNull() || !area_->isVisible();
         return s;
     }
 
@@ -51,6 +62,9 @@ public:
         const std::optional<FocusTarget> focused = area_->Focus().Focused();
         switch (t) {
             case QAccessible::Name:
+                if (const QString spoken = area_->property(kSpoken).toString(); !spoken.isEmpty()) {
+                    return spoken;
+                }
                 return focused ? QString::fromStdString(focused->name)
                                : QStringLiteral("Playfield");
             case QAccessible::Description:
@@ -94,9 +108,29 @@ void InstallPlayfieldAccessible() {
 }
 
 void AnnouncePlayfieldFocus(ClientArea* area) {
+    area->setProperty(kSpoken, QString());
     if (!QAccessible::isActive()) return;
     QAccessibleEvent focus(area, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
+    QAccessibleEvent name(area, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+}
+
+void AnnounceStatus(ClientArea* area) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* playfield = QAccessible::queryAccessibleInterface(area);
+    QAccessibleInterface* status = playfield != nullptr ? playfield->child(0) : nullptr;
+    if (status == nullptr) return;
+    QAccessibleEvent name(status, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    QAccessibleValueChangeEvent value(status, Status(area));
+    QAccessible::updateAccessibility(&value);
+}
+
+void SpeakStatus(ClientArea* area) {
+    area->setProperty(kSpoken, Status(area));
+    AnnounceStatus(area);
+    if (!QAccessible::isActive()) return;
     QAccessibleEvent name(area, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&name);
 }

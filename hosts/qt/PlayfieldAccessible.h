@@ -1,5 +1,6 @@
 // What assistive technology reads of the client area: the focused object's name and
-// description, and a status child with the score, the best score and the time.
+// description, and a status child with the score, the best score and the time, shown where
+// the playfield is.
 #pragma once
 
 class ClientArea;
@@ -8,3 +9,7 @@ class ClientArea;
 void InstallPlayfieldAccessible();
 // Tells assistive technology that the focus or what is said of it changed.
 void AnnouncePlayfieldFocus(ClientArea* area);
+// Tells assistive technology that the status child's text changed.
+void AnnounceStatus(ClientArea* area);
+// Says the status on demand: the playfield reads it as its name until the focus next moves.
+void SpeakStatus(ClientArea* area);
