@@ -26,15 +26,14 @@ struct SavedFieldDump {
 
     template <typename Pictures>
     void Patterns(const char*, const Pictures&) {}
-    template <typename Scores, typename Names>
-    void Tables(TableKind, const char* scoresName, const Scores& scores, const char* namesName,
-                const Names& names) {
+    template <typename Pair>
+    void Tables(TableKind, const char* scoresName, const char* namesName, const Pair& tables) {
         if (group != Group::Tables) return;
         json.Key(scoresName).BeginArray();
-        for (const auto& row : scores) json.Array(row);
+        for (const auto& row : tables.scores) json.Array(row);
         json.EndArray();
         json.Key(namesName).BeginArray();
-        for (const auto& row : names) {
+        for (const auto& row : tables.names) {
             json.BeginArray();
             for (const std::string& entry : row) json.Value(Utf8FromLatin1(entry));
             json.EndArray();
@@ -60,7 +59,7 @@ struct SavedFieldDump {
 
 void WriteSavedGroup(JsonWriter& json, const CFdWinView& v, SavedFieldDump::Group group) {
     SavedFieldDump dump{group, json};
-    VisitSavedFields(static_cast<const SavedFields&>(v), dump);
+    VisitSavedFields(dump, static_cast<const SavedFields&>(v));
 }
 
 void WriteScalars(JsonWriter& json, const CFdWinView& v) {

@@ -33,18 +33,11 @@ void CFdWinView::EnterScoreTable() {
     auto& names = gameMode == Challenge ? challengeInitials[t] : arcadeInitials[t];
 
     // Below every entry greater than or equal to it.
-    int p = kTableEntries;
-    while (p > 0 && score > scores[static_cast<std::size_t>(p - 1)]) --p;
+    const int p = InsertTableEntry(scores, names, score, initials);
     if (p == kTableEntries) {
         BackToTitle();
         return;
     }
-    for (int i = kTableEntries - 1; i > p; --i) {
-        scores[static_cast<std::size_t>(i)] = scores[static_cast<std::size_t>(i - 1)];
-        names[static_cast<std::size_t>(i)] = names[static_cast<std::size_t>(i - 1)];
-    }
-    scores[static_cast<std::size_t>(p)] = score;
-    names[static_cast<std::size_t>(p)] = initials;
 
     // The table page.
     ClearPlayfield();

@@ -1,8 +1,12 @@
 // Start-up's use of the data file: presence check, load statuses and upgrades, fix-up.
 #include "savedata/DataFile.h"
 
+#include <cstdio>
+#include <utility>
+
 #include "savedata/DataFileIo.h"
 #include "savedata/FDSerial.h"
+#include "savedata/SaveMerge.h"
 
 namespace {
 
@@ -44,6 +48,7 @@ StartupLoad LoadSavedData(SavedFields& into, const std::filesystem::path& file) 
             break;
         case StatusCurrent:
             record.CopyTo(into);
+            result.asRead.emplace(static_cast<const SavedFields&>(record));
             break;
         case StatusFromV10:
             record.CopyTo(into);
@@ -77,6 +82,40 @@ StartupLoad LoadSavedData(SavedFields& into, const std::filesystem::path& file) 
         into.CutInitials();
     }
     return result;
+}
+
+void PrepareDataFile(const std::filesystem::path& file) {
+    const SaveRecovery recovery = RecoverInterruptedSave(
+        file, FDSerial::LargestFileSize(), [](std::vector<std::uint8_t> bytes) {
+            FDSerial record;
+            return record.LoadBytes(std::move(bytes)) == StatusCurrent;
+        });
+    if (recovery.restoredFrom.empty()) return;
+    std::fprintf(stderr,
+                 recovery.fileLoadedBefore
+                     ? "Pipsquare: a save of %s was cut short; it has been completed from the "
+                       "copy it kept (%s).\n"
+                     : "Pipsquare: %s could not be read after a save was cut short; it has been "
+                       "restored from the copy that save kept (%s).\n",
+                 file.c_str(), recovery.restoredFrom.c_str());
+}
+
+void SaveSavedData(const SavedFields& values, std::optional<SavedFields>& lastSaved,
+                   const std::filesystem::path& file) {
+    FDSerial mine;
+    mine.Fill(values);
+    UpdateDataFile(file, FDSerial::LargestFileSize(),
+                   [&](const DataFileBytes& now) -> std::optional<std::vector<std::uint8_t>> {
+                       FDSerial onDisk;
+                       if (lastSaved && now.kind == DataFileBytes::Read &&
+                           onDisk.LoadBytes(now.bytes) == StatusCurrent) {
+                           FDSerial merged;
+                           merged.Fill(MergeSaves(onDisk, *lastSaved, mine));
+                           return merged.Bytes();
+                       }
+                       return mine.Bytes();  // nothing to merge with: as a single save
+                   });
+    lastSaved.emplace(static_cast<const SavedFields&>(mine));
 }
 
 void FixUpRankSeven(SavedFields& fields) {

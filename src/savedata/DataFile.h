@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "savedata/SavedFields.h"
@@ -35,7 +36,20 @@ struct StartupLoad {
     std::string text;
     std::string caption;
     bool endProgram = false;
+    // The values as a current-format file held them, before start-up's corrections: what
+    // the first save compares with to find this program's changes.
+    std::optional<SavedFields> asRead;
 };
+
+// Start-up's first step: removes what saves killed half way left, and puts back the copy
+// a save in place kept where that save was cut short (saying so on standard error).
+void PrepareDataFile(const std::filesystem::path& file);
+
+// Saves the values. Where this program has read or written the file before (lastSaved), the
+// save merges: what other programs saved since is kept and this program's changes since
+// lastSaved are applied to it (MergeSaves). lastSaved then becomes the values.
+void SaveSavedData(const SavedFields& values, std::optional<SavedFields>& lastSaved,
+                   const std::filesystem::path& file);
 
 // Loads the data file into the values (which hold their defaults), upgrading the parts an
 // older format lacks. A file that cannot be read leaves the values as they are.

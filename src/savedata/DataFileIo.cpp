@@ -1,4 +1,5 @@
-// Reading and saving the data file's bytes, and the clean-up of interrupted saves.
+// Reading and saving the data file's bytes under its lock, the copy a save in place keeps,
+// and start-up's clean-up and repair after saves that were cut short.
 #include "savedata/DataFileIo.h"
 
 #include <fcntl.h>
@@ -6,63 +7,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <optional>
-#include <random>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <string_view>
 #include <system_error>
+
+#include "savedata/SafeFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A save's temporary file is the data file's name, this mark and random letters and digits.
-constexpr char kTemporaryMark[] = ".save-";
-constexpr std::size_t kRandomLength = 12;
-constexpr char kRandomAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr int kNameAttempts = 8;
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-bool IsTemporaryName(const std::string& name, const std::string& dataFileName) {
-    const std::string prefix = dataFileName + kTemporaryMark;
-    if (name.size() != prefix.size() + kRandomLength ||
-        name.compare(0, prefix.size(), prefix) != 0) {
-        return false;
-    }
-    const std::string_view alphabet = kRandomAlphabet;
-    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-        if (alphabet.find(name[i]) == std::string_view::npos) return false;
-    }
-    return true;
-}
-
-std::string RandomSuffix() {
-    std::random_device entropy;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kRandomAlphabet - 2);
-    std::string suffix(kRandomLength, ' ');
-    for (char& c : suffix) c = kRandomAlphabet[pick(entropy)];
-    return suffix;
-}
+constexpr char kCopyMark[] = ".last-save";  // the copy beside the file: FDWin.dat.last-save
 
 // The file a save writes: through a link, the file it names.
 std::optional<fs::path> SaveTarget(const fs::path& file) {
@@ -71,21 +29,6 @@ std::optional<fs::path> SaveTarget(const fs::path& file) {
     fs::path target = fs::weakly_canonical(file, error);
     if (error) return std::nullopt;  // a loop of links, for one
     return target;
-}
-
-fs::path FolderOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 // An existing file may be replaced only when it is a regular file that is readable and
@@ -97,50 +40,107 @@ bool MayReplace(const fs::path& file, const struct stat& info) {
     return ::access(file.c_str(), R_OK | W_OK) == 0;
 }
 
-// Writes the file from its first byte without truncating it, as the format always was
-// written: old bytes past the new end stay, and readers never look at them.
-void WriteInPlace(const fs::path& file, bool exists, const std::vector<std::uint8_t>& bytes) {
-    const int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (exists ? 0 : O_CREAT | O_EXCL);
-    Descriptor fd(::open(file.c_str(), flags, 0666));
-    if (fd.get() < 0) return;
-    if (WriteAll(fd.get(), bytes)) ::fsync(fd.get());
+bool FolderWritable(const fs::path& file) {
+    return ::access(FolderOf(file).c_str(), W_OK | X_OK) == 0;
 }
 
-// Writes a new file beside the target and renames it over the target. Answers false, with
-// nothing left behind, where the in-place write must be used instead.
-bool ReplaceAtomically(const fs::path& target, const struct stat* existing,
-                       const std::vector<std::uint8_t>& bytes) {
-    fs::path temporary;
-    int raw = -1;
-    for (int attempt = 0; attempt < kNameAttempts && raw < 0; ++attempt) {
-        temporary = target;
-        temporary += kTemporaryMark + RandomSuffix();
-        // Exclusive creation never follows a link planted under the name.
-        raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (raw < 0 && errno != EEXIST) return false;
+fs::path StateFolder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && fs::path(state).is_absolute()) return fs::path(state) / "pipsquare";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && fs::path(home).is_absolute()) {
+        return fs::path(home) / ".local" / "state" / "pipsquare";
     }
-    if (raw < 0) return false;
-    Descriptor fd(raw);
-    // Held until the rename, so that a start-up meanwhile does not take it for a leftover.
-    ::flock(fd.get(), LOCK_EX);
+    return {};
+}
 
-    bool ready = true;
-    if (existing != nullptr) {
-        // The new file takes the old one's permissions and owner, or the save is in place.
-        ready = ::fchmod(fd.get(), existing->st_mode & 07777) == 0;
-        if (ready && (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())) {
-            ready = ::fchown(fd.get(), existing->st_uid, existing->st_gid) == 0;
+// A name for the copy that differs for every data file path (FNV-1a over the absolute path).
+std::string KeyOf(const fs::path& file) {
+    std::error_code error;
+    const std::string path = fs::absolute(file, error).lexically_normal().string();
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : path) hash = (hash ^ c) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(text) + "-" + file.filename().string();
+}
+
+void RemoveCopies(const fs::path& target) {
+    for (const bool beside : {true, false}) {
+        const fs::path copy = SaveCopyPath(target, beside);
+        if (!copy.empty()) ::unlink(copy.c_str());
+    }
+}
+
+// Keeps the bytes about to be written in place as a durable copy of their own: beside the
+// file where its folder can be written, else in the state folder.
+bool WriteCopy(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
+    for (const bool beside : {true, false}) {
+        if (beside && !FolderWritable(target)) continue;
+        const fs::path copy = SaveCopyPath(target, beside);
+        if (copy.empty()) continue;
+        std::error_code error;
+        if (!beside) {
+            fs::create_directories(copy.parent_path(), error);
+            if (error) continue;
+        }
+        if (ReplaceAtomically(copy, nullptr, bytes) == ReplaceOutcome::Replaced) return true;
+    }
+    return false;
+}
+
+// Writes the bytes over the target, whose exclusive lock the caller holds; `existing` is the
+// target's status, or null where there is no file yet.
+void WriteLocked(const fs::path& target, const struct stat* existing,
+                 const std::vector<std::uint8_t>& bytes) {
+    bool copyRequired = false;
+    // A file with several names keeps them all only when written in place.
+    if (existing == nullptr || existing->st_nlink == 1) {
+        switch (ReplaceAtomically(target, existing, bytes)) {
+            case ReplaceOutcome::Replaced:
+                if (existing != nullptr) RemoveCopies(target);
+                return;
+            case ReplaceOutcome::IoError:
+                return;
+            case ReplaceOutcome::NoSpace:
+                // Only an overwrite of blocks the file has, and only with a way back.
+                if (existing == nullptr ||
+                    bytes.size() > static_cast<std::size_t>(existing->st_size)) {
+                    return;
+                }
+                copyRequired = true;
+                break;
+            case ReplaceOutcome::InPlaceOnly:
+                break;
         }
     }
-    ready = ready && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
-            ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ready) {
-        ::unlink(temporary.c_str());
-        return false;
+    if (existing == nullptr) {
+        WriteInPlace(target, true, bytes);
+        return;
     }
-    Descriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0) ::fsync(folder.get());
-    return true;
+    if (!WriteCopy(target, bytes) && copyRequired) return;
+    if (WriteInPlace(target, false, bytes)) RemoveCopies(target);
+}
+
+void RemoveLeftoversOf(const fs::path& named) {
+    const std::string name = named.filename().string();
+    std::error_code error;
+    for (fs::directory_iterator it(FolderOf(named), error), end; !error && it != end;
+         it.increment(error)) {
+        const fs::path& candidate = it->path();
+        if (!IsTemporaryName(candidate.filename().string(), name)) continue;
+        Descriptor fd(::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat info {};
+        if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // A save that is still running holds its file locked.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        ::unlink(candidate.c_str());
+    }
+}
+
+void RemoveLeftoversLocked(const fs::path& target) {
+    RemoveLeftoversOf(target);
+    RemoveLeftoversOf(SaveCopyPath(target, true));
 }
 
 }  // namespace
@@ -148,26 +148,21 @@ bool ReplaceAtomically(const fs::path& target, const struct stat* existing,
 DataFileBytes ReadDataFileBytes(const fs::path& file, std::size_t limit) {
     DataFileBytes result;
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) return result;
+    if (!fd.valid()) return result;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         result.kind = DataFileBytes::NotARegularFile;
         return result;
     }
-    result.bytes.resize(limit);
-    std::size_t done = 0;
-    while (done < limit) {
-        const ssize_t got = ::read(fd.get(), result.bytes.data() + done, limit - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            result.kind = DataFileBytes::NotARegularFile;  // unreadable contents: not a data file
-            result.bytes.clear();
-            return result;
-        }
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
+    // A save in place holds the exclusive lock until its last byte is down.
+    while (::flock(fd.get(), LOCK_SH) != 0 && errno == EINTR) {
     }
-    result.bytes.resize(done);
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFrom(fd.get(), limit);
+    if (!bytes) {
+        result.kind = DataFileBytes::NotARegularFile;  // unreadable contents: not a data file
+        return result;
+    }
+    result.bytes = std::move(*bytes);
     result.kind = DataFileBytes::Read;
     return result;
 }
@@ -175,39 +170,86 @@ DataFileBytes ReadDataFileBytes(const fs::path& file, std::size_t limit) {
 bool DataFileOpensForReading(const fs::path& file) {
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    return fd.get() >= 0 && ::fstat(fd.get(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return fd.valid() && ::fstat(fd.get(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-void WriteDataFileBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+void UpdateDataFile(const fs::path& file, std::size_t limit, const DataFileUpdate& update) {
     const std::optional<fs::path> target = SaveTarget(file);
     if (!target) return;
     struct stat info {};
-    const bool exists = ::lstat(target->c_str(), &info) == 0;
+    bool exists = ::lstat(target->c_str(), &info) == 0;
     if (!exists && errno != ENOENT) return;
     if (exists && !MayReplace(*target, info)) return;
 
-    // A file with several names keeps them all only when written in place.
-    if ((!exists || info.st_nlink == 1) &&
-        ReplaceAtomically(*target, exists ? &info : nullptr, bytes)) {
-        return;
+    DataFileBytes now;
+    Descriptor lock;
+    if (exists) {
+        lock = OpenLocked(*target, LOCK_EX);
+        // The locked file is the one the path names now; another save may have replaced it.
+        if (!lock.valid() || ::fstat(lock.get(), &info) != 0) return;
+        std::optional<std::vector<std::uint8_t>> bytes = ReadFrom(lock.get(), limit);
+        if (bytes) {
+            now.kind = DataFileBytes::Read;
+            now.bytes = std::move(*bytes);
+        } else {
+            now.kind = DataFileBytes::NotARegularFile;
+        }
     }
-    WriteInPlace(*target, exists, bytes);
+    const std::optional<std::vector<std::uint8_t>> bytes = update(now);
+    if (bytes) WriteLocked(*target, exists ? &info : nullptr, *bytes);
+}
+
+void WriteDataFileBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    UpdateDataFile(file, 0, [&](const DataFileBytes&) { return bytes; });
+}
+
+fs::path SaveCopyPath(const fs::path& file, bool besideTheFile) {
+    if (besideTheFile) {
+        fs::path copy = file;
+        copy += kCopyMark;
+        return copy;
+    }
+    const fs::path folder = StateFolder();
+    return folder.empty() ? folder : folder / KeyOf(file);
 }
 
 void RemoveSaveLeftovers(const fs::path& file) {
     const std::optional<fs::path> target = SaveTarget(file);
     if (!target) return;
-    const std::string name = target->filename().string();
-    std::error_code error;
-    for (fs::directory_iterator it(FolderOf(*target), error), end; !error && it != end;
-         it.increment(error)) {
-        const fs::path& candidate = it->path();
-        if (!IsTemporaryName(candidate.filename().string(), name)) continue;
-        Descriptor fd(::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat info {};
-        if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        // A save that is still running holds its file locked.
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-        ::unlink(candidate.c_str());
+    // Saves make their files under this lock: none of theirs is half made meanwhile.
+    const Descriptor lock = OpenLocked(*target, LOCK_EX);
+    RemoveLeftoversLocked(*target);
+}
+
+SaveRecovery RecoverInterruptedSave(const fs::path& file, std::size_t limit,
+                                    const std::function<bool(std::vector<std::uint8_t>)>& loads) {
+    SaveRecovery recovery;
+    const std::optional<fs::path> target = SaveTarget(file);
+    if (!target) return recovery;
+    const Descriptor lock = OpenLocked(*target, LOCK_EX);
+    RemoveLeftoversLocked(*target);
+    struct stat info {};
+    if (!lock.valid() || ::fstat(lock.get(), &info) != 0) return recovery;
+
+    for (const bool beside : {true, false}) {
+        const fs::path copyPath = SaveCopyPath(*target, beside);
+        if (copyPath.empty()) continue;
+        const DataFileBytes copy = ReadDataFileBytes(copyPath, limit);
+        if (copy.kind != DataFileBytes::Read) continue;
+        const std::optional<std::vector<std::uint8_t>> now = ReadFrom(lock.get(), limit);
+        const bool holdsCopy = now && now->size() >= copy.bytes.size() &&
+                               std::equal(copy.bytes.begin(), copy.bytes.end(), now->begin());
+        if (holdsCopy || !loads(copy.bytes)) {
+            ::unlink(copyPath.c_str());  // the save finished, or the copy is of no use
+            continue;
+        }
+        // The save in place was cut short: the copy holds what it was writing.
+        recovery.fileLoadedBefore = now && loads(*now);
+        if (MayReplace(*target, info)) {
+            WriteLocked(*target, &info, copy.bytes);
+            recovery.restoredFrom = copyPath;
+        }
+        break;
     }
+    return recovery;
 }

@@ -24,12 +24,12 @@ struct FieldWriter {
         for (const auto& picture : tables)
             for (const auto pixel : picture) archive.WriteBool(pixel != 0);
     }
-    template <typename Scores, typename Names>
-    void Tables(TableKind, const char*, const Scores& scores, const char*, const Names& names) {
-        for (std::size_t i = 0; i < scores.size(); ++i) {
+    template <typename Pair>
+    void Tables(TableKind, const char*, const char*, const Pair& tables) {
+        for (std::size_t i = 0; i < tables.scores.size(); ++i) {
             for (int e = 0; e < kTableEntries; ++e) {
-                archive.WriteInt(scores[i][e]);
-                archive.WriteString(names[i][e]);
+                archive.WriteInt(tables.scores[i][e]);
+                archive.WriteString(tables.names[i][e]);
             }
         }
     }
@@ -60,13 +60,13 @@ struct FieldReader {
         for (auto& picture : tables)
             for (auto& pixel : picture) pixel = archive.ReadBool() ? 1 : 0;
     }
-    template <typename Scores, typename Names>
-    void Tables(TableKind kind, const char*, Scores& scores, const char*, Names& names) {
+    template <typename Pair>
+    void Tables(TableKind kind, const char*, const char*, const Pair& tables) {
         const int count = kind == TableKind::Games ? games : courses;
         for (int i = 0; i < count; ++i) {
             for (int e = 0; e < kTableEntries; ++e) {
-                scores[i][e] = archive.ReadInt();
-                names[i][e] = archive.ReadString();
+                tables.scores[i][e] = archive.ReadInt();
+                tables.names[i][e] = archive.ReadString();
             }
         }
     }
@@ -110,7 +110,7 @@ void FDSerial::Exchange(Archive& archive, int* status) {
     if (archive.IsStoring()) {
         archive.WriteInt(kFormatVersion);
         FieldWriter writer{archive};
-        VisitSavedFields(*this, writer);
+        VisitSavedFields(writer, *this);
     } else {
         const int version = archive.ReadInt();
         if (archive.Failed()) {
@@ -134,7 +134,7 @@ void FDSerial::Exchange(Archive& archive, int* status) {
 
 int FDSerial::LoadCurrent(Archive& archive) {
     FieldReader reader{archive};
-    VisitSavedFields(*this, reader);
+    VisitSavedFields(reader, *this);
     return StatusCurrent;
 }
 
@@ -143,7 +143,7 @@ int FDSerial::LoadCurrent(Archive& archive) {
 int FDSerial::LoadV12(Archive& archive, bool withInitials) {
     FieldReader reader{archive, FDSerial::kOldGameCount, FDSerial::kOldCourseCount,
                        withInitials ? "initials" : "timeLimitOn"};
-    VisitSavedFields(*this, reader);
+    VisitSavedFields(reader, *this);
     if (!withInitials) initials.clear();
     cardBack = 0;
     return StatusFromV12;
@@ -164,7 +164,8 @@ int FDSerial::LoadV10(Archive& archive) {
     reader.Patterns("rankPictures", rankPictures);
     reader.Patterns("letterFont", letterFont);
     reader.Patterns("digitFont", digitFont);
-    reader.Tables(TableKind::Games, "arcadeScores", arcadeScores, "arcadeInitials", arcadeInitials);
+    reader.Tables(TableKind::Games, "arcadeScores", "arcadeInitials",
+                  TablePair{arcadeScores, arcadeInitials});
     for (int g = 0; g < FDSerial::kOldGameCount; ++g) {
         roundsPlayed[g] = archive.ReadInt();
         roundsCompleted[g] = archive.ReadInt();
@@ -189,7 +190,7 @@ std::vector<std::uint8_t> FDSerial::Bytes() const {
     Archive archive;
     archive.WriteInt(kFormatVersion);
     FieldWriter writer{archive};
-    VisitSavedFields(*this, writer);
+    VisitSavedFields(writer, *this);
     return archive.Bytes();
 }
 

@@ -9,6 +9,21 @@ constexpr int kNoLowestScore = 99999;
 constexpr int kDefaultBestRun = 5;
 }  // namespace
 
+int InsertTableEntry(std::array<int, kTableEntries>& scores,
+                     std::array<std::string, kTableEntries>& names, int score,
+                     const std::string& initials) {
+    int p = kTableEntries;
+    while (p > 0 && score > scores[static_cast<std::size_t>(p - 1)]) --p;
+    if (p == kTableEntries) return p;
+    for (int i = kTableEntries - 1; i > p; --i) {
+        scores[static_cast<std::size_t>(i)] = scores[static_cast<std::size_t>(i - 1)];
+        names[static_cast<std::size_t>(i)] = names[static_cast<std::size_t>(i - 1)];
+    }
+    scores[static_cast<std::size_t>(p)] = score;
+    names[static_cast<std::size_t>(p)] = initials;
+    return p;
+}
+
 void SavedFields::DefaultStatistics(int gameIndex) {
     roundsPlayed[gameIndex] = 0;
     roundsCompleted[gameIndex] = 0;

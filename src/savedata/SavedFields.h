@@ -32,6 +32,13 @@ using GameScoreTables = ScoreTables<T, kGameCount>;
 template <typename T>
 using CourseScoreTables = ScoreTables<T, kCourseCount>;
 
+// Puts a score with its initials into one table by the table's rule: below every entry
+// greater than or equal to it, the last entry dropping out; it enters only when strictly
+// greater than the last. Answers its position, or kTableEntries where it did not enter.
+int InsertTableEntry(std::array<int, kTableEntries>& scores,
+                     std::array<std::string, kTableEntries>& names, int score,
+                     const std::string& initials);
+
 struct SavedFields {
     // Pixel patterns (no defaults: they come only from the data file).
     std::array<Pattern7, 4> suitPictures{};

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "cards/Button.h"
@@ -175,4 +176,7 @@ public:
 
 private:
     std::filesystem::path dataFile_;
+    // The saved values as this program last read or wrote them, for saves to merge with
+    // what another program saved to the same file meanwhile.
+    std::optional<SavedFields> lastSaved_;
 };

@@ -5,7 +5,6 @@
 #include "resources/GameTable.h"
 #include "resources/Names.h"
 #include "savedata/DataFile.h"
-#include "savedata/DataFileIo.h"
 #include "savedata/FDSerial.h"
 #include "view/CFdWinView.h"
 
@@ -24,7 +23,7 @@ CFdWinView::CFdWinView(Host& viewHost, std::filesystem::path dataFile)
 
 bool CFdWinView::StartUp() {
     isNtFamily = host.IsNtFamily();
-    RemoveSaveLeftovers(dataFile_);  // what a save killed half way left beside the file
+    PrepareDataFile(dataFile_);  // what a save killed or cut short left
 
     if (!DataFileOpens(dataFile_)) {
         host.MessageBox(kMissingDataFileText, kMissingDataFileCaption, MB_OK);
@@ -40,7 +39,8 @@ bool CFdWinView::StartUp() {
     gameId = 1;
     gameMode = Arcade;
 
-    const StartupLoad load = LoadSavedData(*this, dataFile_);
+    StartupLoad load = LoadSavedData(*this, dataFile_);
+    lastSaved_ = std::move(load.asRead);
     if (!load.text.empty()) host.MessageBox(load.text, load.caption, MB_OK);
     if (load.endProgram) return false;
 
@@ -80,9 +80,7 @@ void CFdWinView::OnDraw() {
 }
 
 void CFdWinView::SaveData() {
-    FDSerial record;
-    record.Fill(*this);
-    record.Save(dataFile_);
+    SaveSavedData(*this, lastSaved_, dataFile_);
 }
 
 void CFdWinView::TakeSavedData(const FDSerial& record) {

@@ -114,14 +114,13 @@ struct NameEveryValue {
             out.emplace_back(Index(name, p), pixels);
         }
     }
-    template <typename Scores, typename Names>
-    void Tables(TableKind, const char* scoresName, const Scores& scores, const char* namesName,
-                const Names& names) {
-        for (std::size_t i = 0; i < scores.size(); ++i) {
+    template <typename Pair>
+    void Tables(TableKind, const char* scoresName, const char* namesName, const Pair& tables) {
+        for (std::size_t i = 0; i < tables.scores.size(); ++i) {
             for (std::size_t e = 0; e < kTableEntries; ++e) {
                 const std::string at = "[" + std::to_string(i) + "][" + std::to_string(e) + "]";
-                out.emplace_back(scoresName + at, std::to_string(scores[i][e]));
-                out.emplace_back(namesName + at, names[i][e]);
+                out.emplace_back(scoresName + at, std::to_string(tables.scores[i][e]));
+                out.emplace_back(namesName + at, tables.names[i][e]);
             }
         }
     }
@@ -145,7 +144,7 @@ struct NameEveryValue {
 std::vector<std::pair<std::string, std::string>> NamedValues(const SavedFields& fields) {
     std::vector<std::pair<std::string, std::string>> values;
     NameEveryValue visitor{values};
-    VisitSavedFields(fields, visitor);
+    VisitSavedFields(visitor, fields);
     return values;
 }
 
