@@ -104,18 +104,20 @@ void SaveSavedData(const SavedFields& values, std::optional<SavedFields>& lastSa
                    const std::filesystem::path& file) {
     FDSerial mine;
     mine.Fill(values);
-    UpdateDataFile(file, FDSerial::LargestFileSize(),
-                   [&](const DataFileBytes& now) -> std::optional<std::vector<std::uint8_t>> {
-                       FDSerial onDisk;
-                       if (lastSaved && now.kind == DataFileBytes::Read &&
-                           onDisk.LoadBytes(now.bytes) == StatusCurrent) {
-                           FDSerial merged;
-                           merged.Fill(MergeSaves(onDisk, *lastSaved, mine));
-                           return merged.Bytes();
-                       }
-                       return mine.Bytes();  // nothing to merge with: as a single save
-                   });
-    lastSaved.emplace(static_cast<const SavedFields&>(mine));
+    const bool saved =
+        UpdateDataFile(file, FDSerial::LargestFileSize(),
+                       [&](const DataFileBytes& now) -> std::optional<std::vector<std::uint8_t>> {
+                           FDSerial onDisk;
+                           if (lastSaved && now.kind == DataFileBytes::Read &&
+                               onDisk.LoadBytes(now.bytes) == StatusCurrent) {
+                               FDSerial merged;
+                               merged.Fill(MergeSaves(onDisk, *lastSaved, mine));
+                               return merged.Bytes();
+                           }
+                           return mine.Bytes();  // nothing to merge with: as a single save
+                       });
+    // A save that did not land leaves its changes to be applied by the next one.
+    if (saved) lastSaved.emplace(static_cast<const SavedFields&>(mine));
 }
 
 void FixUpRankSeven(SavedFields& fields) {

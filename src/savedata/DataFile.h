@@ -47,7 +47,7 @@ void PrepareDataFile(const std::filesystem::path& file);
 
 // Saves the values. Where this program has read or written the file before (lastSaved), the
 // save merges: what other programs saved since is kept and this program's changes since
-// lastSaved are applied to it (MergeSaves). lastSaved then becomes the values.
+// lastSaved are applied to it (MergeSaves). lastSaved becomes the values once they stand.
 void SaveSavedData(const SavedFields& values, std::optional<SavedFields>& lastSaved,
                    const std::filesystem::path& file);
 

@@ -90,8 +90,9 @@ bool WriteCopy(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
 }
 
 // Writes the bytes over the target, whose exclusive lock the caller holds; `existing` is the
-// target's status, or null where there is no file yet.
-void WriteLocked(const fs::path& target, const struct stat* existing,
+// target's status, or null where there is no file yet. Answers whether the bytes stand, in
+// the file or, after a save in place that failed, in the copy start-up puts back.
+bool WriteLocked(const fs::path& target, const struct stat* existing,
                  const std::vector<std::uint8_t>& bytes) {
     bool copyRequired = false;
     // A file with several names keeps them all only when written in place.
@@ -99,14 +100,14 @@ void WriteLocked(const fs::path& target, const struct stat* existing,
         switch (ReplaceAtomically(target, existing, bytes)) {
             case ReplaceOutcome::Replaced:
                 if (existing != nullptr) RemoveCopies(target);
-                return;
+                return true;
             case ReplaceOutcome::IoError:
-                return;
+                return false;
             case ReplaceOutcome::NoSpace:
                 // Only an overwrite of blocks the file has, and only with a way back.
                 if (existing == nullptr ||
                     bytes.size() > static_cast<std::size_t>(existing->st_size)) {
-                    return;
+                    return false;
                 }
                 copyRequired = true;
                 break;
@@ -114,12 +115,38 @@ void WriteLocked(const fs::path& target, const struct stat* existing,
                 break;
         }
     }
-    if (existing == nullptr) {
-        WriteInPlace(target, true, bytes);
-        return;
+    if (existing == nullptr) return WriteInPlace(target, true, bytes);
+    const bool copied = WriteCopy(target, bytes);
+    if (!copied && copyRequired) return false;
+    if (WriteInPlace(target, false, bytes)) {
+        RemoveCopies(target);
+        return true;
     }
-    if (!WriteCopy(target, bytes) && copyRequired) return;
-    if (WriteInPlace(target, false, bytes)) RemoveCopies(target);
+    return copied;
+}
+
+bool Holds(const std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& copy) {
+    return file.size() >= copy.size() && std::equal(copy.begin(), copy.end(), file.begin());
+}
+
+// The copy of a save in place that did not finish, where the file does not hold it: then the
+// copy, not the file, is the last record saved.
+std::optional<DataFileBytes> PendingCopy(const fs::path& target,
+                                         const std::vector<std::uint8_t>& file, std::size_t limit,
+                                         fs::path* where = nullptr) {
+    for (const bool beside : {true, false}) {
+        const fs::path copyPath = SaveCopyPath(target, beside);
+        if (copyPath.empty()) continue;
+        DataFileBytes copy = ReadDataFileBytes(copyPath, limit);
+        if (copy.kind != DataFileBytes::Read) continue;
+        if (Holds(file, copy.bytes)) {
+            ::unlink(copyPath.c_str());  // the save finished
+            continue;
+        }
+        if (where != nullptr) *where = copyPath;
+        return copy;
+    }
+    return std::nullopt;
 }
 
 void RemoveLeftoversOf(const fs::path& named) {
@@ -173,20 +200,20 @@ bool DataFileOpensForReading(const fs::path& file) {
     return fd.valid() && ::fstat(fd.get(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-void UpdateDataFile(const fs::path& file, std::size_t limit, const DataFileUpdate& update) {
+bool UpdateDataFile(const fs::path& file, std::size_t limit, const DataFileUpdate& update) {
     const std::optional<fs::path> target = SaveTarget(file);
-    if (!target) return;
+    if (!target) return false;
     struct stat info {};
     bool exists = ::lstat(target->c_str(), &info) == 0;
-    if (!exists && errno != ENOENT) return;
-    if (exists && !MayReplace(*target, info)) return;
+    if (!exists && errno != ENOENT) return false;
+    if (exists && !MayReplace(*target, info)) return false;
 
     DataFileBytes now;
     Descriptor lock;
     if (exists) {
         lock = OpenLocked(*target, LOCK_EX);
         // The locked file is the one the path names now; another save may have replaced it.
-        if (!lock.valid() || ::fstat(lock.get(), &info) != 0) return;
+        if (!lock.valid() || ::fstat(lock.get(), &info) != 0) return false;
         std::optional<std::vector<std::uint8_t>> bytes = ReadFrom(lock.get(), limit);
         if (bytes) {
             now.kind = DataFileBytes::Read;
@@ -194,13 +221,19 @@ void UpdateDataFile(const fs::path& file, std::size_t limit, const DataFileUpdat
         } else {
             now.kind = DataFileBytes::NotARegularFile;
         }
+        // A save in place that failed earlier left its record in the copy.
+        if (limit > 0 && now.kind == DataFileBytes::Read) {
+            if (std::optional<DataFileBytes> pending = PendingCopy(*target, now.bytes, limit)) {
+                now = std::move(*pending);
+            }
+        }
     }
     const std::optional<std::vector<std::uint8_t>> bytes = update(now);
-    if (bytes) WriteLocked(*target, exists ? &info : nullptr, *bytes);
+    return bytes && WriteLocked(*target, exists ? &info : nullptr, *bytes);
 }
 
 void WriteDataFileBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    UpdateDataFile(file, 0, [&](const DataFileBytes&) { return bytes; });
+    (void)UpdateDataFile(file, 0, [&](const DataFileBytes&) { return bytes; });
 }
 
 fs::path SaveCopyPath(const fs::path& file, bool besideTheFile) {
@@ -231,25 +264,19 @@ SaveRecovery RecoverInterruptedSave(const fs::path& file, std::size_t limit,
     struct stat info {};
     if (!lock.valid() || ::fstat(lock.get(), &info) != 0) return recovery;
 
-    for (const bool beside : {true, false}) {
-        const fs::path copyPath = SaveCopyPath(*target, beside);
-        if (copyPath.empty()) continue;
-        const DataFileBytes copy = ReadDataFileBytes(copyPath, limit);
-        if (copy.kind != DataFileBytes::Read) continue;
-        const std::optional<std::vector<std::uint8_t>> now = ReadFrom(lock.get(), limit);
-        const bool holdsCopy = now && now->size() >= copy.bytes.size() &&
-                               std::equal(copy.bytes.begin(), copy.bytes.end(), now->begin());
-        if (holdsCopy || !loads(copy.bytes)) {
-            ::unlink(copyPath.c_str());  // the save finished, or the copy is of no use
-            continue;
-        }
-        // The save in place was cut short: the copy holds what it was writing.
-        recovery.fileLoadedBefore = now && loads(*now);
-        if (MayReplace(*target, info)) {
-            WriteLocked(*target, &info, copy.bytes);
-            recovery.restoredFrom = copyPath;
-        }
-        break;
+    const std::optional<std::vector<std::uint8_t>> now = ReadFrom(lock.get(), limit);
+    if (!now) return recovery;
+    fs::path copyPath;
+    const std::optional<DataFileBytes> copy = PendingCopy(*target, *now, limit, &copyPath);
+    if (!copy) return recovery;
+    if (!loads(copy->bytes)) {
+        ::unlink(copyPath.c_str());  // of no use
+        return recovery;
+    }
+    // The save in place was cut short: the copy holds what it was writing.
+    recovery.fileLoadedBefore = loads(*now);
+    if (MayReplace(*target, info) && WriteLocked(*target, &info, copy->bytes)) {
+        recovery.restoredFrom = copyPath;
     }
     return recovery;
 }

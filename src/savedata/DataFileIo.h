@@ -38,9 +38,11 @@ using DataFileUpdate =
 // rights in the folder, several names, an owner the new file cannot be given), or where the
 // device is full and the new bytes are no longer than the old, is the file written in place
 // from its first byte: after a durable copy of the new bytes (SaveCopyPath) that start-up
-// puts back should the write be cut short. Failures are silent.
-void UpdateDataFile(const std::filesystem::path& file, std::size_t limit,
-                    const DataFileUpdate& update);
+// puts back should the write be cut short; while such a copy is pending, it is what `update`
+// is given. Failures are silent to the player; the answer says whether the bytes stand (in
+// the file, or in the copy of a save in place that failed).
+[[nodiscard]] bool UpdateDataFile(const std::filesystem::path& file, std::size_t limit,
+                                  const DataFileUpdate& update);
 
 // UpdateDataFile with bytes that do not depend on what the file holds.
 void WriteDataFileBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);

@@ -55,6 +55,10 @@ std::optional<std::vector<Entry>> InsertedEntries(const Scores& lastScores, cons
 }
 
 struct Merge {
+    // Whether this program counted rounds or made entries since lastSaved; the list visits
+    // the tables and statistics before the initials.
+    bool played = false;
+
     template <typename Value>
     static void Latest(Value& result, const Value& disk, const Value& last, const Value& mine) {
         result = mine != last ? mine : disk;
@@ -77,6 +81,7 @@ struct Merge {
                 result.names[t] = mine.names[t];
                 continue;
             }
+            played = played || !added->empty();
             result.scores[t] = disk.scores[t];
             result.names[t] = disk.names[t];
             for (const Entry& entry : *added) {
@@ -91,8 +96,9 @@ struct Merge {
             // Play only raises the counts: one that fell was cleared here.
             bool cleared = false;
             for (std::size_t c = 0; c < mine.size(); ++c) {
-                cleared = cleared || (mine[c].rule == MergeRule::Count &&
-                                      (*mine[c].values)[g] < (*last[c].values)[g]);
+                if (mine[c].rule != MergeRule::Count) continue;
+                cleared = cleared || (*mine[c].values)[g] < (*last[c].values)[g];
+                played = played || (*mine[c].values)[g] > (*last[c].values)[g];
             }
             for (std::size_t c = 0; c < mine.size(); ++c) {
                 const int d = (*disk[c].values)[g];
@@ -123,9 +129,11 @@ struct Merge {
                 const Value& mine) {
         Latest(result, disk, last, mine);
     }
+    // The initials of the last player: those of the program that played last, even where
+    // its player typed the same initials again.
     void Initials(const char*, std::string& result, const std::string& disk,
                   const std::string& last, const std::string& mine) {
-        Latest(result, disk, last, mine);
+        result = played || mine != last ? mine : disk;
     }
 };
 
