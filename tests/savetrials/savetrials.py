@@ -4,7 +4,8 @@
 Kill trials: the driver saves over and over (the Options dialog closed with new values, a
 save each time) and is killed with SIGKILL at a random moment. FDWin.dat must then load and
 hold the last completed save or the one in flight, and the next start must leave no stray
-file in the folder.
+file in the folder. The same again where saves go in place (the file has a second name),
+which the next start completes from the copy such a save keeps.
 
 File-system cases: a read-only file, a read-only folder, a full disk (a small tmpfs), the
 file as a directory, a pipe, a link to /dev/zero, to a file, dangling and looping.
@@ -85,9 +86,14 @@ def dumps(lines):
     return [json.loads(line) for line in lines if line.startswith("{")]
 
 
-def kill_trial(sim, game_dir, rng):
+SECOND_NAME = "second.dat"  # a hard link that makes every save go in place
+
+
+def kill_trial(sim, game_dir, rng, in_place=False):
     """One trial: answers (outcome, stray file before the next start, problems)."""
     folder = Folder(game_dir)
+    if in_place:
+        os.link(folder.data, os.path.join(folder.path, SECOND_NAME))
     problems = []
     try:
         script = "dump\n" + "".join(options_dialog(k) for k in range(1, SAVES + 1)) + "quit\n"
@@ -103,7 +109,7 @@ def kill_trial(sim, game_dir, rng):
         process.wait()
         reader.join()
         states = [d["options"] for d in dumps(output[0].decode("utf-8", "replace").splitlines())]
-        stray = bool(folder.strays())
+        stray = bool(set(folder.strays()) - {SECOND_NAME})
 
         # Dump j follows the close whose save wrote the options of dump j - 1: with D dumps
         # read, the save before the last one shown is the last completed one, and the next
@@ -125,8 +131,11 @@ def kill_trial(sim, game_dir, rng):
         else:
             problems.append("the file holds neither the last completed save nor the next one")
             outcome = "other"
-        if folder.strays():
+        if set(folder.strays()) - {SECOND_NAME}:
             problems.append("stray files after the next start: %s" % folder.strays())
+        if in_place and open(folder.data, "rb").read() != open(
+                os.path.join(folder.path, SECOND_NAME), "rb").read():
+            problems.append("the file's second name lost it")
         return outcome, stray, problems
     finally:
         folder.remove()
@@ -314,18 +323,22 @@ def main():
     kill_trial.span = time.time() - begin
     folder.remove()
 
-    outcomes, strays, failures = {}, 0, 0
-    for trial in range(options.trials):
-        outcome, stray, problems = kill_trial(sim, game_dir, rng)
-        outcomes[outcome] = outcomes.get(outcome, 0) + 1
-        strays += stray
-        if problems:
-            failures += 1
-            if failures <= 5:
-                print("trial %d: %s" % (trial, "; ".join(problems)))
-    print("kill trials: %d, outcomes: %s; a temporary file left by %d kills; %d failed"
-          % (options.trials, ", ".join("%s %d" % kv for kv in sorted(outcomes.items())),
-             strays, failures))
+    failures = 0
+    for in_place, kind, left in ((False, "atomic", "a temporary file"),
+                                 (True, "in place", "a copy or a temporary file")):
+        outcomes, strays, failed = {}, 0, 0
+        for trial in range(options.trials):
+            outcome, stray, problems = kill_trial(sim, game_dir, rng, in_place)
+            outcomes[outcome] = outcomes.get(outcome, 0) + 1
+            strays += stray
+            if problems:
+                failed += 1
+                if failed <= 5:
+                    print("%s trial %d: %s" % (kind, trial, "; ".join(problems)))
+        print("kill trials, %s: %d, outcomes: %s; %s left by %d kills; %d failed"
+              % (kind, options.trials, ", ".join("%s %d" % kv for kv in sorted(outcomes.items())),
+                 left, strays, failed))
+        failures += failed
     ok = file_system_cases(sim, game_dir) and failures == 0
     return 0 if ok else 1
 
