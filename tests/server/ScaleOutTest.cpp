@@ -112,6 +112,27 @@ TEST(ScaleOut, ThreeServersBehindNginxLoseNothingWhenOneIsKilled) {
     ASSERT_TRUE(played);
     EXPECT_EQ(played->status, 200);
     EXPECT_EQ(played->body, page) << "the browser page is served beside the ranking pages";
+    {
+        // The site as deployed, its limits in place: one address posting fast is held back,
+        // and a body over the size limit goes no further than nginx.
+        NginxFront limited(PIPSQUARE_DEPLOY_SITE, ports, web.string(), false);
+        httplib::Client client("127.0.0.1", limited.Port());
+        std::map<int, int> statuses;
+        for (int i = 0; i < 40; ++i) {
+            const auto result = client.Post("/api/entries", "{}", "application/json");
+            ++statuses[result ? result->status : 0];
+        }
+        EXPECT_GT(statuses[400], 0) << "the first entries reach a server";
+        EXPECT_GT(statuses[429], 0) << "later ones are refused by nginx";
+        EXPECT_EQ(statuses[400] + statuses[429], 40);
+        const auto large =
+            client.Post("/api/entries", std::string(64 * 1024, ' '), "application/json");
+        ASSERT_TRUE(large);
+        EXPECT_EQ(large->status, 413);
+        const auto board = client.Get("/api/boards/three-peaks");
+        ASSERT_TRUE(board);
+        EXPECT_EQ(board->status, 200) << "reading is not held back by entering";
+    }
 
     const std::vector<Candidate> candidates = Candidates();
     std::atomic<int> next{0};
