@@ -23,7 +23,9 @@
 #include "ranking/RankingPassword.h"
 #include "ranking/RankingSettings.h"
 #include "server/Boards.h"
+#include "server/Calendar.h"
 #include "server/Ceilings.h"
+#include "server/EntryStore.h"
 #include "server/RankingService.h"
 #include "server/http/HttpServer.h"
 #include "server/testing/NginxFront.h"
@@ -42,6 +44,7 @@ struct Options {
     bool postgres = true;
     bool nginx = true;
     int slow = 1000;  // slow connections, from slow / 10 addresses
+    int preload = 0;  // entries put on the first board before submissions are timed again
 };
 
 // The bare server: the ranking server's HTTP layer with its limits and workers, and one
@@ -241,6 +244,36 @@ void BenchRankingServer(const std::string& label, const std::string& database,
     server->Stop();
 }
 
+// Puts `count` entries straight into the store on the first board, dated over the last
+// week, with initials no submission of the bench uses.
+void Preload(const std::string& database, int count) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const auto store = OpenEntryStore(database, 32);
+    const BoardInfo& board = AllBoards().front();
+    const int scores = BoardCeiling(board) / 50;
+    const Day today = DayOf(std::chrono::system_clock::now());
+    std::atomic<int> next{0};
+    std::vector<std::thread> writers;
+    const auto start = Clock::now();
+    for (int t = 0; t < 32; ++t) {
+        writers.emplace_back([&] {
+            for (int i; (i = next++) < count;) {
+                NewEntry entry;
+                entry.board = board.id;
+                entry.initials = {'!', kChars[i % 36], kChars[i / 36 % 36]};
+                entry.day = DayKey(AddDays(today, -(i / 1296 % 7)));
+                entry.score = 50 * (i / 1296 / 7 % scores);
+                entry.enteredAt = std::time(nullptr);
+                entry.address = "192.0.2.1";
+                store->Add(entry);
+            }
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    std::printf("%d entries put on %s in %.1f s\n", count, board.slug.c_str(),
+                std::chrono::duration<double>(Clock::now() - start).count());
+}
+
 // Ordinary readers while `options.slow` connections from a hundred addresses each send
 // their head a byte a second, held open the whole phase.
 void BenchSlowConnections(const std::string& database, const std::string& settingsFile,
@@ -345,11 +378,13 @@ int main(int argc, char** argv) {
             options.clients = {std::stoi(argv[++i])};
         } else if (i + 1 < argc && argument == "--threads") {
             options.threads = std::stoi(argv[++i]);
+        } else if (i + 1 < argc && argument == "--preload") {
+            options.preload = std::stoi(argv[++i]);
         } else if (i + 1 < argc && argument == "--slow") {
             options.slow = std::stoi(argv[++i]);
         } else {
             std::cerr << "usage: ranking-bench [--seconds N] [--clients N] [--threads N] "
-                         "[--slow N] [--no-postgresql] [--no-nginx]\n";
+                         "[--slow N] [--preload N] [--no-postgresql] [--no-nginx]\n";
             return 2;
         }
     }
@@ -396,6 +431,15 @@ int main(int argc, char** argv) {
                            folder + "/sqlite.log", options, entries, bare);
         BenchSlowConnections("sqlite:" + folder + "/ranking.db", settingsFile, folder + "/slow.log",
                              options, bare);
+    }
+    if (options.preload > 0) {
+        const std::string database = "sqlite:" + folder + "/large.db";
+        Preload(database, options.preload);
+        Entries entries(load.settings, 200000);
+        Options first = options;
+        first.clients = {options.clients.front()};
+        BenchRankingServer("SQLite, board of " + std::to_string(options.preload) + ",", database,
+                           settingsFile, folder + "/large.log", first, entries, bare);
     }
     if (options.postgres) {
         TempPostgres postgres(false);
