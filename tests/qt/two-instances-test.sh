@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The real program started twice on one game folder under a virtual X server with a window
+# manager, as a second click on the launcher does: a round in each window, then both closed;
+# the data file counts both rounds, whichever window saved first.
+# Usage: two-instances-test.sh PIPSQUARE X-WINDOW-TOOL GAME-FOLDER
+set -euo pipefail
+program=$(realpath "$1") tool=$(realpath "$2") game=$(realpath "$3")
+
+root=$(mktemp -d)
+server="" manager="" pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  [ -n "$manager" ] && kill "$manager" 2>/dev/null || true
+  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  rm -rf "$root"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL ($order): $*" >&2
+  for log in "$work"/program-*.log; do [ -f "$log" ] && cat "$log" >&2; done
+  exit 1
+}
+
+display=""
+for n in $(seq 241 290); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+order=setup
+[ -n "$display" ] || fail "no free display"
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$root/xvfb.log" 2>&1 &
+server=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+openbox >"$root/openbox.log" 2>&1 &
+manager=$!
+sleep 0.5
+
+main_windows() { xdotool search --onlyvisible --name '^Pipsquare for Windows$' 2>/dev/null | sort; }
+
+# Starts the program in the folder; sets `started` to its main window once it shows.
+start() {
+  local before after
+  before=$(main_windows)
+  (cd "$work" && unset QT_QPA_PLATFORM && exec "$program") >"$work/program-$1.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 300); do
+    after=$(main_windows)
+    started=$(comm -13 <(echo "$before") <(echo "$after") | head -n 1)
+    [ -n "$started" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# In the window: F2 opens the Select dialog, Enter starts Three Peaks, and a card taken by
+# the keyboard starts the round's clock, so that closing the window counts the round.
+play_round() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  sleep 0.3
+  xdotool key F2
+  "$tool" wait "Select" 5 >/dev/null || fail "F2 did not open the Select dialog"
+  sleep 0.3
+  xdotool key Return
+  "$tool" gone "Select" 5 || fail "Enter did not start the game"
+  sleep 0.3
+  xdotool key Tab Right Right Return
+  sleep 0.3
+}
+
+# Closes the window from the window manager and waits for its program to end with 0.
+close() {
+  local window=$1 pid=$2 status=0
+  "$tool" close "$window" || fail "could not send the close"
+  for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+for order in first-started-closes-first last-started-closes-first; do
+  work="$root/$order"
+  mkdir -p "$work"
+  export XDG_CONFIG_HOME="$work/config"
+  cp "$game/FDWin.dat" "$work/FDWin.dat"
+  for folder in pictures sound; do
+    [ -d "$game/$folder" ] && ln -s "$game/$folder" "$work/$folder"
+  done
+  pids=()
+  start one || fail "the first window did not appear"
+  first=$started
+  start two || fail "the second window did not appear"
+  second=$started
+  [ "$first" != "$second" ] || fail "one window for two programs"
+  play_round "$first"
+  play_round "$second"
+  if [ "$order" = first-started-closes-first ]; then
+    close "$first" "${pids[0]}"
+    close "$second" "${pids[1]}"
+  else
+    close "$second" "${pids[1]}"
+    close "$first" "${pids[0]}"
+  fi
+  pids=()
+  (cd "$work" && printf 'dump\nquit\n' | "$game/pipsquare-sim") >"$work/dump.txt"
+  grep -q '"roundsPlayed":\[2,' "$work/dump.txt" ||
+    fail "not both rounds counted: $(grep -o '"roundsPlayed":\[[0-9,]*' "$work/dump.txt")"
+  echo "ok $order: both rounds counted"
+done
