@@ -72,6 +72,8 @@ private:
             }
         } else if (verb == "targets") {
             return PrintTargets(), false;
+        } else if (verb == "texts") {
+            return PrintTexts(), false;
         } else if (verb == "key") {
             std::string name;
             if (in >> name && Key(name)) return false;
@@ -145,7 +147,8 @@ private:
     }
 
     // One line a keyboard target, in reading order:
-    // `target KIND INDEX "NAME" "DESCRIPTION" X Y W H CLICKX CLICKY`, `*` after the focused.
+    // `target KIND INDEX "NAME" "DESCRIPTION" X Y W H CLICKX CLICKY`, `*` after the focused,
+    // then `idle` after one that cannot act now (the keys pass over it; a click still hits it).
     void PrintTargets() {
         const std::optional<FocusTarget> focused = focus_->Focused();
         for (const FocusTarget& t : focus_->Targets()) {
@@ -153,9 +156,19 @@ private:
                  << JsonString(t.description) << ' ' << t.box.x << ' ' << t.box.y << ' ' << t.box.w
                  << ' ' << t.box.h << ' ' << t.clickX << ' ' << t.clickY;
             if (focused && focused->kind == t.kind && focused->index == t.index) out_ << " *";
+            if (!t.canAct) out_ << " idle";
             out_ << '\n';
         }
         out_ << "targets end\n";
+    }
+
+    // One line a text a screen reader reads besides the targets: `text "TEXT" X Y W H`.
+    void PrintTexts() {
+        for (const ScreenText& t : focus_->Texts()) {
+            out_ << "text " << JsonString(t.text) << ' ' << t.box.x << ' ' << t.box.y << ' '
+                 << t.box.w << ' ' << t.box.h << '\n';
+        }
+        out_ << "texts end\n";
     }
 
     void Responder(std::istringstream& in, const std::string& line) {

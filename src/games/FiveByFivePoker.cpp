@@ -2,6 +2,8 @@
 // skips, the live re-score of the ten lines with their cues, and the end of the round.
 #include "games/FiveByFivePoker.h"
 
+#include <string>
+
 #include "games/PokerHands.h"
 #include "play/Tally.h"
 #include "resources/GameTable.h"
@@ -27,6 +29,17 @@ constexpr const char* kPanelLines[][2] = {
     {"3 of a kind      ", ".............4000"}, {"two pair         ", ".............2000"},
     {"jacks or better  ", ".............1000"},
 };
+
+// The hand a payout stands for, as the panel names it; empty for no hand.
+std::string HandName(int payout) {
+    for (const auto& line : kPanelLines) {
+        const std::string points = line[1];
+        if (std::stoi(points.substr(points.find_first_not_of('.'))) != payout) continue;
+        const std::string name = line[0];
+        return name.substr(0, name.find_last_not_of(' ') + 1);
+    }
+    return "";
+}
 
 int Digits(int value) {
     return static_cast<int>(std::to_string(value).size());
@@ -160,6 +173,45 @@ void FiveByFivePoker::Click(Round round) {
 // round.
 void FiveByFivePoker::GiveUp(Round round) {
     if (round.buttons[0].IsActive() && round.endOffered) round.roundEndReason = Completed;
+}
+
+// What Click would do with the object, without doing it: the next card goes into an empty
+// slot, or replaces a card while replacements are left; Skip while it is lit.
+bool FiveByFivePoker::CanAct(const Round& round, int kind, int index) const {
+    if (kind == HitCard && index >= 0 && index < kSlots) {
+        return round.cards[static_cast<std::size_t>(index)].IsEmpty() ||
+               round.columns[kUsed].Count() < kMaxUsed;
+    }
+    return kind == HitButton && index == 0 && round.buttons[0].IsActive();
+}
+
+std::string FiveByFivePoker::PlaceName(int kind, int index) const {
+    if (kind == HitCard && index >= 0 && index < kSlots) {
+        return "Row " + std::to_string(index / kSide + 1) + ", column " +
+               std::to_string(index % kSide + 1);
+    }
+    if (kind == HitCard && index == kNext) return "Next";
+    return kind == HitColumn && index == kUsed ? "Used" : "";
+}
+
+// The hand value of each row, right of it, and of each column, above it.
+std::vector<ScreenText> FiveByFivePoker::Texts(const Round& round) const {
+    std::vector<ScreenText> texts;
+    const auto value = [](int payout) {
+        const std::string hand = HandName(payout);
+        return hand.empty() ? std::string("nothing") : hand + ", " + std::to_string(payout);
+    };
+    for (int r = 0; r < kSide; ++r) {
+        texts.push_back(
+            {"Row " + std::to_string(r + 1) + ": " + value(rowPayouts[static_cast<std::size_t>(r)]),
+             {kRowBoxX, RowBoxY(r), kBoxWidth, kBoxHeight}});
+    }
+    for (int c = 0; c < kSide; ++c) {
+        const Card& top = round.cards[static_cast<std::size_t>(c)];
+        texts.push_back({"Column " + std::to_string(c + 1) + ": " + value(top.Tag()),
+                         {top.X() + 5, top.Y() - 10, kBoxWidth, kBoxHeight}});
+    }
+    return texts;
 }
 
 // The next card goes into the slot; an occupied slot gives its card to the used pile while

@@ -13,6 +13,9 @@ public:
     void Click(Round round) override;
     void GiveUp(Round round) override;
     void BonusLines(Round round, Tally& tally) override;
+    bool CanAct(const Round& round, int kind, int index) const override;
+    std::string PlaceName(int kind, int index) const override;
+    std::vector<ScreenText> Texts(const Round& round) const override;
     std::vector<GameField> WorkingFields() const override;
 
     // The cue a new payout plays, or an empty name for 0.

@@ -137,6 +137,31 @@ void FiveOnThree::Click(Round round) {
     AfterClick(round);
 }
 
+// What Click would do with the object, without doing it: select another lower card, play the
+// selected one onto a spot it fits, or take back the last move.
+bool FiveOnThree::CanAct(const Round& round, int kind, int index) const {
+    if (kind == HitCard && index >= kLowerFirst && index < kLowerFirst + kLowerPlaces) {
+        return !round.cards[static_cast<std::size_t>(index)].IsEmpty() &&
+               index - kLowerFirst != selectedLower;
+    }
+    if (kind == HitCard && index >= 0 && index < kSpots) {
+        if (selectedLower == -1) return false;
+        const int card =
+            round.cards[static_cast<std::size_t>(kLowerFirst + selectedLower)].Number();
+        return Fits(round.cards[static_cast<std::size_t>(index)].Number(), card);
+    }
+    return kind == HitButton && index == 0 && !round.undoUnavailable && undoSpot != -2;
+}
+
+std::string FiveOnThree::PlaceName(int kind, int index) const {
+    if (kind != HitCard) return "";
+    if (index >= 0 && index < kSpots) return "Spot " + std::to_string(index + 1);
+    if (index >= kLowerFirst && index < kLowerFirst + kLowerPlaces) {
+        return "Lower place " + std::to_string(index - kLowerFirst + 1);
+    }
+    return index == kNext ? "Next" : "";
+}
+
 void FiveOnThree::SelectLower(Round& round, int place) {
     if (selectedLower != -1) {
         round.cards[static_cast<std::size_t>(kLowerFirst + selectedLower)].Deselect();

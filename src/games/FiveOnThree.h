@@ -15,6 +15,8 @@ public:
     void Stop(Round round) override;
     void GiveUp(Round round) override;
     void BonusLines(Round round, Tally& tally) override;
+    bool CanAct(const Round& round, int kind, int index) const override;
+    std::string PlaceName(int kind, int index) const override;
     std::vector<GameField> WorkingFields() const override;
 
     // The rules as plain functions of their inputs; cards are card numbers, -1 for none.

@@ -128,6 +128,30 @@ void FormEleven::Click(Round round) {
     CheckRoundEnd(round);
 }
 
+// What Click would do with the object, without doing it: a free card is selected or put
+// back; the stock draws while it has cards.
+bool FormEleven::CanAct(const Round& round, int kind, int index) const {
+    if (kind == HitStock) return !round.stock.IsEmpty();
+    if (kind != HitCard || index < 0 || index > kCurrent) return false;
+    return !round.cards[static_cast<std::size_t>(index)].IsEmpty() && !IsBlocked(round, index);
+}
+
+bool FormEleven::Blocked(const Round& round, int index) const {
+    return IsBlocked(round, index);
+}
+
+// "Row 2, card 3" on the field, counted from the left of each of the five rows.
+std::string FormEleven::PlaceName(int kind, int index) const {
+    if (kind != HitCard) return "";
+    if (index == kCurrent) return "Waste";
+    if (index < 0 || index >= kPlayfieldCards) return "";
+    int row = 1, first = 0;
+    for (int p = 1; p <= index; ++p) {
+        if (kPlaces[p].y != kPlaces[p - 1].y) row += 1, first = p;
+    }
+    return "Row " + std::to_string(row) + ", card " + std::to_string(index - first + 1);
+}
+
 void FormEleven::ClickCard(Round& round, int position) {
     if (IsBlocked(round, position)) {
         round.PlayCue("sound\\undo.wav");

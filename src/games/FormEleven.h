@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "view/GameSection.h"
@@ -12,6 +13,9 @@ public:
     void Deal(Round round) override;
     void Click(Round round) override;
     void BonusLines(Round round, Tally& tally) override;
+    bool CanAct(const Round& round, int kind, int index) const override;
+    std::string PlaceName(int kind, int index) const override;
+    bool Blocked(const Round& round, int index) const override;
 
     // The rules as plain functions of their inputs.
     static int Points(int number);       // a card number's points, 0 for no card (-1)

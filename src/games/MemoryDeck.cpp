@@ -99,6 +99,18 @@ void MemoryDeck::Click(Round round) {
     if (empty) round.roundEndReason = Completed;
 }
 
+// What Click would do with the object, without doing it: any card of the grid turns.
+bool MemoryDeck::CanAct(const Round& round, int kind, int index) const {
+    return kind == HitCard && index >= 0 && index < kGridCards &&
+           !round.cards[static_cast<std::size_t>(index)].IsEmpty();
+}
+
+std::string MemoryDeck::PlaceName(int kind, int index) const {
+    if (kind == HitColumn && index == 0) return "Last pair";
+    if (kind != HitCard || index < 0 || index >= kGridCards) return "";
+    return "Row " + std::to_string(index % 5 + 1) + ", column " + std::to_string(index / 5 + 1);
+}
+
 void MemoryDeck::Turn(Round& round, int i) {
     Card& card = GridCard(round, i);
     const std::vector<int> up = FaceUpPositions(round);

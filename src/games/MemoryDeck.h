@@ -2,6 +2,7 @@
 // are cleared under a rising multiplier and refilled from the stock.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "view/GameSection.h"
@@ -11,6 +12,8 @@ public:
     void Deal(Round round) override;
     void Click(Round round) override;
     void BonusLines(Round round, Tally& tally) override;
+    bool CanAct(const Round& round, int kind, int index) const override;
+    std::string PlaceName(int kind, int index) const override;
     std::vector<GameField> WorkingFields() const override;
 
     // The rules as plain functions of their inputs.

@@ -124,6 +124,40 @@ void ThreePeaks::Deal(Round round) {
     round.ArmTimer(TimerRevealBlink);
 }
 
+// What Click and Reveal would do with the object, without doing it.
+bool ThreePeaks::CanAct(const Round& round, int kind, int index) const {
+    const bool onField = kind == HitCard && index >= 0 && index < kPlayfieldCards;
+    if (round.gameId == GameThreePeaksEx && round.revealsLeft > 0) {
+        if (!onField || !round.cards[static_cast<std::size_t>(index)].IsFaceDown()) return false;
+        return std::find(revealed.begin(), revealed.end(), index) == revealed.end();
+    }
+    if (kind == HitStock) return !round.stock.IsEmpty();
+    if (onField) {
+        const Card& card = round.cards[static_cast<std::size_t>(index)];
+        return !card.IsEmpty() && !card.IsFaceDown() &&
+               Adjacent(card.Value(), round.cards[kCurrent].Value());
+    }
+    return kind == HitButton && index == 0 && !round.undoUnavailable && lastMove != -2;
+}
+
+// A card stays face down while either card over it is there.
+bool ThreePeaks::Blocked(const Round& round, int index) const {
+    if (index < 0 || index >= kPlayfieldCards) return false;
+    for (const int over : CoveredBy(index)) {
+        if (over != -1 && !round.cards[static_cast<std::size_t>(over)].IsEmpty()) return true;
+    }
+    return false;
+}
+
+std::string ThreePeaks::PlaceName(int kind, int index) const {
+    if (kind != HitCard) return "";
+    if (index == kCurrent) return "Waste";
+    if (index >= 0 && index < kPlayfieldCards && IsPeakTop(index)) {
+        return "Peak " + std::to_string(index / 10 + 1);
+    }
+    return "";
+}
+
 void ThreePeaks::Click(Round round) {
     if (round.gameId == GameThreePeaksEx && round.revealsLeft > 0) {
         Reveal(round);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "view/GameSection.h"
 
@@ -16,6 +17,9 @@ public:
     void Stop(Round round) override;
     void GiveUp(Round round) override;
     void BonusLines(Round round, Tally& tally) override;
+    bool CanAct(const Round& round, int kind, int index) const override;
+    bool Blocked(const Round& round, int index) const override;
+    std::string PlaceName(int kind, int index) const override;
     std::vector<GameField> WorkingFields() const override;
 
     // The rules as plain functions of their inputs.

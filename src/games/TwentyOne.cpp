@@ -127,6 +127,24 @@ void TwentyOne::Click(Round round) {
     AfterClick(round);
 }
 
+// What Click would do with the object, without doing it: an active Add or Skip button takes
+// the card to place.
+bool TwentyOne::CanAct(const Round& round, int kind, int index) const {
+    if (kind != HitButton || round.cards[kCurrent].IsEmpty()) return false;
+    const bool button =
+        (index >= 0 && index < kPiles) || (index == kSkipButton && round.gameId == GameTwentyOneEx);
+    return button && round.buttons[static_cast<std::size_t>(index)].IsActive();
+}
+
+std::string TwentyOne::PlaceName(int kind, int index) const {
+    if ((kind == HitColumn || kind == HitButton) && index >= 0 && index < kPiles) {
+        return "Pile " + std::to_string(index + 1);
+    }
+    if (kind == HitColumn && index == kDealerPile) return "Dealer";
+    if (kind == HitColumn && index == kSkipPile) return "Skipped";
+    return kind == HitCard && index == kCurrent ? "Card to place" : "";
+}
+
 void TwentyOne::Add(Round& round, int i) {
     Button& add = round.buttons[static_cast<std::size_t>(i)];
     Card& current = round.cards[kCurrent];

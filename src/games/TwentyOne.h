@@ -16,6 +16,8 @@ public:
     void Timer(Round round, int id) override;
     void Stop(Round round) override;
     void BonusLines(Round round, Tally& tally) override;
+    bool CanAct(const Round& round, int kind, int index) const override;
+    std::string PlaceName(int kind, int index) const override;
     std::vector<GameField> WorkingFields() const override;
 
     // The rules as plain functions of their inputs.

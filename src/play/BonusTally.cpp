@@ -47,6 +47,8 @@ void SkipBonusLine(Round& round, Tally& tally, int y, int skipsUsed) {
 }
 
 void CFdWinView::ShowBonusTally() {
+    std::vector<ScreenText> drawn;
+    textCapture_ = &drawn;
     Surface& compose = playfield.composeBuffer;
     compose.FillRect({185, 33, 271, 63}, kShadowColour);
     playfield.DrawFrame(185, 33, 456, 96, kWhite);
@@ -83,6 +85,8 @@ void CFdWinView::ShowBonusTally() {
     roundStartScore = score - roundStartScore;  // from now on: the round's score
     DrawText(201, 84, "round score", kWhite, false);
     DrawNumberEndingAt(441, 84, roundStartScore, kGreen, false);
+    textCapture_ = nullptr;
+    tallyTexts = TextLines(drawn);
     RecordRoundResult();
     PresentRect(185, 33, 272, 64);
 }

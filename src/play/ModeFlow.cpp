@@ -71,7 +71,7 @@ void CFdWinView::AdvanceRound() {
 }
 
 void CFdWinView::DrawGameOverBanner() {
-    const Rect box{257, 225, 128, 24};
+    const Rect box = kGameOverBanner;
     playfield.composeBuffer.FillRect(box, kDark);
     DrawText(257, 233, "   game  over   ", kRed, false);
     PresentRect(box.x, box.y, box.w, box.h);

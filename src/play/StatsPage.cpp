@@ -4,6 +4,7 @@
 
 #include "savedata/StatisticsArithmetic.h"
 #include "view/CFdWinView.h"
+#include "view/HitObjects.h"
 
 namespace {
 
@@ -46,9 +47,12 @@ void CFdWinView::DrawStatsPage() {
         DrawText(389, row.y, PadLeft(row.total), kWhite, false);
     }
 
-    playfield.DrawFrame(230, 335, 330, 363, kWhite);
+    const auto frame = [this](const Rect& box) {
+        playfield.DrawFrame(box.x, box.y, box.x + box.w, box.y + box.h, kWhite);
+    };
+    frame(kNextRoundBox);
     DrawText(241, 346, "next round", kRed, false);
-    playfield.DrawFrame(358, 335, 410, 363, kWhite);
+    frame(kQuitBox);
     DrawText(369, 346, "quit", kRed, false);
 
     PresentRect(200, 252, 241, 121);

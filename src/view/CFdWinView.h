@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cards/Button.h"
 #include "cards/Card.h"
@@ -19,6 +20,7 @@
 #include "painting/Playfield.h"
 #include "platform/Host.h"
 #include "savedata/SavedFields.h"
+#include "view/HitObjects.h"  // ScreenText
 #include "view/ViewIds.h"
 
 class FDSerial;
@@ -98,9 +100,15 @@ public:
     void PresentAll() { playfield.PresentAll(); }
     void DrawText(int x, int y, const std::string& text, Rgb colour, bool opaque) {
         playfield.DrawText(x, y, text, colour, opaque);
+        if (textCapture_)
+            textCapture_->push_back({text, {x, y, 8 * static_cast<int>(text.size()), 8}});
     }
     void DrawNumber(int x, int y, int value, Rgb colour, bool opaque) {
         playfield.DrawNumber(x, y, value, colour, opaque);
+        if (textCapture_)
+            textCapture_->push_back(
+                {std::to_string(value),
+                 {x, y, 8 * static_cast<int>(std::to_string(value).size()), 8}});
     }
     // The card objects, painted as they stand; each presents itself while Playing.
     void DrawCard(int x, int y, int code);
@@ -133,6 +141,7 @@ public:
     // (initials: SavedFields)
     int highScoreShown = 50000;
     int roundNumber = 0;
+    int roundsDealt = 0;  // rounds started since the program began: a new round is seen by it
     int timeLeft = 0;
     bool clockStarted = false;
     int hitKind = HitNone;
@@ -173,8 +182,11 @@ public:
     std::array<Card, 40> cards;
     std::array<CardColumn, 6> columns;
     std::array<Button, 5> buttons;
+    // The bonus tally's lines as drawn, for screen readers; empty until it shows.
+    std::vector<ScreenText> tallyTexts;
 
 private:
+    std::vector<ScreenText>* textCapture_ = nullptr;  // where drawn texts go while set
     std::filesystem::path dataFile_;
     // The saved values as this program last read or wrote them, for saves to merge with
     // what another program saved to the same file meanwhile.

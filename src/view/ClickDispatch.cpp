@@ -2,18 +2,7 @@
 // click.
 #include "view/CFdWinView.h"
 #include "view/GameSection.h"
-
-namespace {
-
-// The give-up button is hit inside 70 x 40 pixels at its corner.
-constexpr int kGiveUpWidth = 70;
-constexpr int kGiveUpHeight = 40;
-
-bool InBox(int px, int py, int x, int y, int w, int h) {
-    return x <= px && px < x + w && y <= py && py < y + h;
-}
-
-}  // namespace
+#include "view/HitObjects.h"
 
 void CFdWinView::OnLButtonDown(int x, int y) {
     // Client pixels to playfield pixels, truncated toward zero.
@@ -28,32 +17,21 @@ void CFdWinView::OnLButtonDown(int x, int y) {
             clockStarted = true;
         }
         // Every match overwrites an earlier one: the last match wins.
-        hitKind = HitNone;
-        hitIndex = -1;
-        for (int i = 0; i < static_cast<int>(cards.size()); ++i) {
-            if (cards[i].Contains(px, py)) hitKind = HitCard, hitIndex = i;
-        }
-        for (int i = 0; i < 5; ++i) {  // the sixth column is never hit
-            if (columns[i].Contains(px, py)) hitKind = HitColumn, hitIndex = i;
-        }
-        if (stock.Contains(px, py)) hitKind = HitStock;
-        if (giveUpX != -1 && InBox(px, py, giveUpX, giveUpY, kGiveUpWidth, kGiveUpHeight)) {
-            hitKind = HitGiveUp;
-        }
-        for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
-            if (buttons[i].Contains(px, py)) hitKind = HitButton, hitIndex = i;
-        }
+        const HitResult hit = HitAt(PlayingHitObjects(*this), px, py);
+        hitKind = hit.kind;
+        hitIndex = hit.index;
         if (hitKind != HitNone) HandleGameClick();
     }
 
     if (screenPhase == RoundOver && gameMode == Marathon && statsPageShown) {
-        if (InBox(px, py, 230, 335, 100, 28)) {  // "next round"
+        const int pressed = HitAt(MarathonPageHitObjects(), px, py).kind;
+        if (pressed == HitNextRound) {
             screenPhase = Dealing;
             roundNumber += 1;
             score = 0;
             statsPageShown = false;
             StartRound();
-        } else if (InBox(px, py, 358, 335, 52, 28)) {  // "quit"
+        } else if (pressed == HitQuit) {
             screenPhase = Title;
             DrawTitleScreen();
         }
@@ -71,11 +49,8 @@ void CFdWinView::OnLButtonDown(int x, int y) {
     if (screenPhase == RoundOver && !roundUnrecorded && !statsPageShown) AdvanceRound();
 
     if (screenPhase == Title) {
-        int pressed = -1;
-        for (int i = 0; i < 3; ++i) {
-            const Button& b = buttons[i];
-            if (b.IsActive() && b.Contains(px, py)) pressed = i;
-        }
+        const HitResult hit = HitAt(TitleHitObjects(*this), px, py);
+        const int pressed = hit.kind == HitButton ? hit.index : -1;
         if (pressed == 0) OnStartNewGame();
         if (pressed == 1) BeginGame();
         if (pressed == 2) OnGameOptions();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "resources/GameTable.h"  // FindGameSection: the unit of each gameId
+#include "view/HitObjects.h"      // ScreenText
 #include "view/Round.h"
 
 struct Tally;
@@ -39,6 +40,18 @@ struct GameSection {
     // The game's lines of the bonus tally (drawn for Completed and NoMoreMoves; see
     // play/Tally.h for the line shapes).
     virtual void BonusLines(Round /*round*/, Tally& /*tally*/) {}
+    // What the keyboard focus and assistive technology ask of the game's objects (by hit kind
+    // and index, as Click reads them), each answered by the game's own click rules:
+    // whether a click on the object now plays something (a click that changes nothing of the
+    // round does not count) ...
+    virtual bool CanAct(const Round& /*round*/, int /*kind*/, int /*index*/) const { return false; }
+    // ... whether the card at this index is held in place by others still there ...
+    virtual bool Blocked(const Round& /*round*/, int /*index*/) const { return false; }
+    // ... and where the object stands, as a screen reader names it ("Row 2, column 3",
+    // "Peak 1", "Waste"); empty for none.
+    virtual std::string PlaceName(int /*kind*/, int /*index*/) const { return ""; }
+    // The texts of the round a screen reader reads besides the objects' names.
+    virtual std::vector<ScreenText> Texts(const Round& /*round*/) const { return {}; }
     // The round state the unit keeps itself, by name.
     virtual std::vector<GameField> WorkingFields() const { return {}; }
 };

@@ -7,41 +7,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <tuple>
 
-#include "cards/CardGeometry.h"
 #include "resources/GameTable.h"
 #include "resources/Menu.h"
 #include "view/CFdWinView.h"
+#include "view/GameSection.h"
+#include "view/Round.h"
 
 namespace {
-
-constexpr int kGiveUpWidth = 70;  // the give-up button's hit box, as the dispatcher tests it
-constexpr int kGiveUpHeight = 40;
-constexpr int kGiveUpBoxWidth = 71;  // ... and its box as drawn
-constexpr int kGiveUpBoxHeight = 41;
-constexpr int kTitleButtons = 3;
-constexpr Rect kNextRoundBox{230, 335, 100, 28};  // the Marathon page's boxes
-constexpr Rect kQuitBox{358, 335, 52, 28};
-constexpr Rect kWholePlayfield{4, 4, 632, 472};
-constexpr int kContinueX = 320, kContinueY = 240;  // on nothing of any screen but the page
 
 constexpr std::array<const char*, 13> kRanks = {"Two",   "Three", "Four", "Five", "Six",
                                                 "Seven", "Eight", "Nine", "Ten",  "Jack",
                                                 "Queen", "King",  "Ace"};
 constexpr std::array<const char*, 4> kSuits = {"Clubs", "Diamonds", "Hearts", "Spades"};
-
-FocusTarget Target(int kind, int index, Rect box) {
-    FocusTarget target;
-    target.kind = kind;
-    target.index = index;
-    target.box = box;
-    return target;
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 std::string Capitalised(std::string text) {
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
@@ -53,40 +31,32 @@ std::string Counted(int count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-// What a click at (px, py) in the Playing phase hits, as the dispatcher decides it.
-std::pair<int, int> PlayingHit(const CFdWinView& view, int px, int py) {
-    int kind = HitNone, index = -1;
-    for (int i = 0; i < static_cast<int>(view.cards.size()); ++i) {
-        if (view.cards[i].Contains(px, py)) kind = HitCard, index = i;
-    }
-    for (int i = 0; i < 5; ++i) {
-        if (view.columns[i].Contains(px, py)) kind = HitColumn, index = i;
-    }
-    if (view.stock.Contains(px, py)) kind = HitStock, index = -1;
-    if (HitsRect(view.giveUpX, view.giveUpY, kGiveUpWidth, kGiveUpHeight, px, py)) {
-        kind = HitGiveUp, index = -1;
-    }
-    for (int i = 0; i < static_cast<int>(view.buttons.size()); ++i) {
-        if (view.buttons[i].Contains(px, py)) kind = HitButton, index = i;
-    }
-    return {kind, index};
+std::string Placed(const std::string& place, const std::string& what) {
+    return place.empty() ? what : place + ": " + what;
 }
 
-// A point of `hit` (the object's hit box) that the dispatcher resolves to this target: its
-// centre when nothing lies over it there, else the nearest such point; false when the
-// object is covered everywhere.
-template <typename Resolve>
-bool FindClickPoint(FocusTarget& target, const Rect& hit, Resolve resolve) {
+Rect Intersection(const Rect& a, const Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// A point of the object, where it is both hit and drawn, that the dispatcher resolves to it
+// among `objects`: the centre when nothing lies over it there, else the nearest such point;
+// false when the object is covered everywhere.
+bool FindClickPoint(FocusTarget& target, const HitObject& object,
+                    const std::vector<HitObject>& objects) {
     const auto hits = [&](int x, int y) {
-        const auto [kind, index] = resolve(x, y);
-        return kind == target.kind && index == target.index;
+        const HitResult hit = HitAt(objects, x, y);
+        return hit.kind == object.kind && (object.index == -1 || hit.index == object.index);
     };
-    const int cx = hit.x + hit.w / 2, cy = hit.y + hit.h / 2;
+    const Rect area = Intersection(object.hit, object.box);
+    const int cx = area.x + area.w / 2, cy = area.y + area.h / 2;
     target.clickX = cx, target.clickY = cy;
     if (hits(cx, cy)) return true;
     int best = std::numeric_limits<int>::max();
-    for (int y = hit.y; y < hit.y + hit.h; y += 2) {
-        for (int x = hit.x; x < hit.x + hit.w; x += 2) {
+    for (int y = area.y; y < area.y + area.h; y += 2) {
+        for (int x = area.x; x < area.x + area.w; x += 2) {
             const int distance = std::abs(x - cx) + std::abs(y - cy);
             if (distance < best && hits(x, y)) {
                 best = distance;
@@ -97,38 +67,29 @@ bool FindClickPoint(FocusTarget& target, const Rect& hit, Resolve resolve) {
     return best != std::numeric_limits<int>::max();
 }
 
-void DescribeCard(const CFdWinView& view, int i, FocusTarget& target) {
-    const Card& card = view.cards[i];
+// What a card reads: its place and face, then its state by the game's own rules.
+void DescribeCard(const CFdWinView& view, const GameSection* game, const Round& round,
+                  FocusTarget& target) {
+    const Card& card = view.cards[static_cast<std::size_t>(target.index)];
+    const std::string place = game ? game->PlaceName(HitCard, target.index) : "";
+    const bool blocked = game && game->Blocked(round, target.index);
     if (card.IsEmpty()) {
-        target.name = "Empty place";
-    } else if (card.IsFaceDown()) {
-        target.name = "Face-down card";
-    } else {
-        target.name = CardName(card.Number());
-    }
-    // Cards later in the list lie over earlier ones, as they are hit.
-    bool covered = false;
-    for (int j = i + 1; j < static_cast<int>(view.cards.size()); ++j) {
-        const Card& other = view.cards[j];
-        if (other.X() == -1 || other.IsEmpty()) continue;
-        if (Overlap(target.box, Rect{other.X(), other.Y(), kCardCellWidth, kCardCellHeight})) {
-            covered = true;
-        }
-    }
-    if (card.IsSelected()) {
-        target.description = "selected";
-    } else if (card.IsEmpty()) {
+        target.name = Placed(place, "Empty place");
         target.description = card.Tag() >= 0 ? "worth " + std::to_string(card.Tag()) : "";
     } else if (card.IsFaceDown()) {
-        target.description = covered ? "covered" : "face down";
+        target.name = Placed(place, "Face-down card");
+        target.description = blocked ? "face down, blocked" : "face down";
     } else {
-        target.description = covered ? "covered" : "free";
+        target.name = Placed(place, CardName(card.Number()));
+        target.description = blocked ? "blocked" : "free";
     }
+    if (card.IsSelected()) target.description = "selected";
 }
 
-void DescribeColumn(const CFdWinView& view, int i, FocusTarget& target) {
-    const CardColumn& column = view.columns[i];
-    target.name = "Column " + std::to_string(i + 1);
+void DescribeColumn(const CFdWinView& view, const GameSection* game, FocusTarget& target) {
+    const CardColumn& column = view.columns[static_cast<std::size_t>(target.index)];
+    const std::string place = game ? game->PlaceName(HitColumn, target.index) : "";
+    target.name = place.empty() ? "Column " + std::to_string(target.index + 1) : place;
     target.description = Counted(column.Count(), "card", "cards");
     if (column.Count() > 0) {
         const int last = column.Count() - 1;
@@ -138,92 +99,82 @@ void DescribeColumn(const CFdWinView& view, int i, FocusTarget& target) {
     if (column.Tag() >= 0) target.description += ", shows " + std::to_string(column.Tag());
 }
 
+// The names, descriptions and "can act" of one object of a round in play.
+void DescribePlaying(CFdWinView& view, FocusTarget& target) {
+    const GameSection* game = FindGameSection(view.gameId);
+    const Round round(view);
+    target.canAct = game != nullptr && game->CanAct(round, target.kind, target.index);
+    switch (target.kind) {
+        case HitCard:
+            DescribeCard(view, game, round, target);
+            break;
+        case HitColumn:
+            DescribeColumn(view, game, target);
+            break;
+        case HitStock:
+            target.name = "Stock";
+            target.description = Counted(view.stock.Count(), "card", "cards");
+            break;
+        case HitGiveUp:
+            // Where only Undo could help, or the poker grid is full, the button reads "end".
+            target.name = view.stuckWithUndo || view.endOffered ? "End" : "Give up";
+            target.canAct = true;
+            break;
+        default: {
+            const Button& b = view.buttons[static_cast<std::size_t>(target.index)];
+            target.name =
+                Placed(game ? game->PlaceName(HitButton, target.index) : "", Capitalised(b.Text()));
+            if (!b.IsActive()) target.description = "unavailable";
+        }
+    }
+}
+
+// The names of the objects of the other screens; each of them acts.
+void DescribePage(const CFdWinView& view, FocusTarget& target) {
+    target.canAct = true;
+    switch (target.kind) {
+        case HitNextRound:
+            target.name = "Next round";
+            break;
+        case HitQuit:
+            target.name = "Quit";
+            break;
+        case HitContinue:
+            target.name = "Continue";
+            if (view.screenPhase == GameOver) {
+                target.description = view.tableShown ? "score table" : "game over";
+            } else {
+                target.description = "round over, score " + std::to_string(view.score);
+            }
+            break;
+        default:
+            target.name = Capitalised(view.buttons[static_cast<std::size_t>(target.index)].Text());
+    }
+}
+
 }  // namespace
 
 std::string CardName(int card) {
     if (card < 0 || card > 51) return "";
-    return std::string(kRanks[card % 13]) + " of " + kSuits[card / 13];
+    return std::string(kRanks[static_cast<std::size_t>(card % 13)]) + " of " +
+           kSuits[static_cast<std::size_t>(card / 13)];
 }
 
 std::vector<FocusTarget> KeyboardFocus::Targets() const {
-    const CFdWinView& view = view_;
+    const std::vector<HitObject> objects = ScreenHitObjects(view_);
     std::vector<FocusTarget> targets;
-    if (view.screenPhase == Playing) {
-        const auto resolve = [&view](int x, int y) { return PlayingHit(view, x, y); };
-        const auto add = [&](FocusTarget target, const Rect& hit) {
-            if (FindClickPoint(target, hit, resolve)) targets.push_back(std::move(target));
-        };
-        for (int i = 0; i < static_cast<int>(view.cards.size()); ++i) {
-            const Card& card = view.cards[i];
-            if (card.X() == -1) continue;
-            FocusTarget t =
-                Target(HitCard, i, {card.X(), card.Y(), kCardCellWidth, kCardCellHeight});
-            DescribeCard(view, i, t);
-            add(t, {card.X(), card.Y(), kCardHitWidth, kCardHitHeight});
-        }
-        for (int i = 0; i < 5; ++i) {
-            const CardColumn& column = view.columns[i];
-            if (column.X() == -1) continue;
-            FocusTarget t =
-                Target(HitColumn, i, {column.X(), column.Y(), kCardCellWidth, kCardCellHeight});
-            DescribeColumn(view, i, t);
-            add(t, {column.X(), column.Y(), kCardHitWidth, kCardHitHeight});
-        }
-        if (view.stock.X() != -1) {
-            FocusTarget t = Target(
-                HitStock, -1, {view.stock.X(), view.stock.Y(), kCardCellWidth, kCardCellHeight});
-            t.name = "Stock";
-            t.description = Counted(view.stock.Count(), "card", "cards");
-            add(t, {view.stock.X(), view.stock.Y(), kCardHitWidth, kCardHitHeight});
-        }
-        if (view.giveUpX != -1) {
-            FocusTarget t = Target(HitGiveUp, -1,
-                                   {view.giveUpX, view.giveUpY, kGiveUpBoxWidth, kGiveUpBoxHeight});
-            t.name = "Give up";
-            add(t, {view.giveUpX, view.giveUpY, kGiveUpWidth, kGiveUpHeight});
-        }
-        for (int i = 0; i < static_cast<int>(view.buttons.size()); ++i) {
-            const Button& b = view.buttons[i];
-            if (b.X() == -1) continue;
-            const Rect box{b.X(), b.Y(), b.Width(), b.Height()};
-            FocusTarget t = Target(HitButton, i, box);
-            t.name = Capitalised(b.Text());
-            if (!b.IsActive()) t.description = "unavailable";
-            add(t, box);
-        }
-    } else if (view.screenPhase == Title) {
-        for (int i = 0; i < kTitleButtons; ++i) {
-            const Button& b = view.buttons[i];
-            if (!b.IsActive() || b.X() == -1) continue;
-            const Rect box{b.X(), b.Y(), b.Width(), b.Height()};
-            FocusTarget t = Target(HitButton, i, box);
-            t.name = Capitalised(b.Text());
-            FindClickPoint(t, box, [&view](int x, int y) {
-                int index = -1;
-                for (int j = 0; j < kTitleButtons; ++j) {
-                    if (view.buttons[j].IsActive() && view.buttons[j].Contains(x, y)) index = j;
-                }
-                return std::pair<int, int>(index == -1 ? HitNone : HitButton, index);
-            });
-            targets.push_back(std::move(t));
-        }
-    } else if (view.screenPhase == RoundOver && view.gameMode == Marathon && view.statsPageShown) {
-        for (const auto& [kind, box, name] :
-             {std::tuple{FocusNextRound, kNextRoundBox, "Next round"},
-              std::tuple{FocusQuit, kQuitBox, "Quit"}}) {
-            FocusTarget t{kind, -1, box, box.x + box.w / 2, box.y + box.h / 2, name, ""};
-            targets.push_back(std::move(t));
-        }
-    } else if ((view.screenPhase == RoundOver && !view.roundUnrecorded) ||
-               view.screenPhase == GameOver) {
-        // Any click goes on; while the round's end is not yet counted, clicks do nothing.
-        FocusTarget t{FocusContinue, -1, kWholePlayfield, kContinueX, kContinueY, "Continue", ""};
-        if (view.screenPhase == GameOver) {
-            t.description = view.tableShown ? "score table" : "game over";
+    for (const HitObject& object : objects) {
+        FocusTarget target;
+        target.kind = object.kind;
+        target.index = object.index;
+        target.box = object.box;
+        if (!FindClickPoint(target, object, objects)) continue;
+        if (view_.screenPhase == Playing) {
+            DescribePlaying(view_, target);
         } else {
-            t.description = "round over, score " + std::to_string(view.score);
+            DescribePage(view_, target);
         }
-        targets.push_back(std::move(t));
+        targets.push_back(std::move(target));
     }
     // In reading order, targets at one place in the order they were listed: an insertion sort
     // of the short list (std::stable_sort's buffer is deprecated under clang with libstdc++ 12).
@@ -238,14 +189,41 @@ std::vector<FocusTarget> KeyboardFocus::Targets() const {
     return targets;
 }
 
+std::vector<ScreenText> KeyboardFocus::Texts() const {
+    const CFdWinView& view = view_;
+    std::vector<ScreenText> texts;
+    if (view.screenPhase == Playing) {
+        if (const GameSection* game = FindGameSection(view.gameId)) texts = game->Texts(view_);
+        if (view.bannerShown) {
+            texts.push_back({std::string(view.isChallenge ? "Stage " : "Round ") +
+                                 std::to_string(view.roundNumber),
+                             kRoundBanner});
+        }
+    }
+    const bool ended = view.screenPhase == RoundOver || view.screenPhase == GameOver;
+    if (ended && !view.statsPageShown && !view.tableShown) {
+        texts.insert(texts.end(), view.tallyTexts.begin(), view.tallyTexts.end());
+        if (view.screenPhase == GameOver) texts.push_back({"Game over", kGameOverBanner});
+    }
+    return texts;
+}
+
 std::optional<FocusTarget> KeyboardFocus::Focused() const {
     if (!shown_) return std::nullopt;
     std::vector<FocusTarget> targets = Targets();
     if (targets.empty()) return std::nullopt;
+    const auto acts = [](const FocusTarget& t) { return t.canAct; };
+    // A round begins with the stock when it can act, else the first target that can.
+    if (kind_ == -1 || (view_.screenPhase == Playing && round_ != view_.roundsDealt)) {
+        for (FocusTarget& t : targets) {
+            if (t.kind == HitStock && t.canAct) return std::move(t);
+        }
+        const auto first = std::find_if(targets.begin(), targets.end(), acts);
+        return std::move(first != targets.end() ? *first : targets.front());
+    }
     for (FocusTarget& t : targets) {
         if (t.kind == kind_ && t.index == index_) return std::move(t);
     }
-    if (kind_ == -1) return std::move(targets.front());
     // The focused object has gone: the nearest one takes its place.
     const auto distance = [this](const FocusTarget& t) {
         const long dx = t.box.x + t.box.w / 2 - centreX_, dy = t.box.y + t.box.h / 2 - centreY_;
@@ -267,6 +245,7 @@ std::optional<Rect> KeyboardFocus::RingInClient() const {
 }
 
 void KeyboardFocus::Remember(const FocusTarget& target) {
+    round_ = view_.roundsDealt;
     kind_ = target.kind;
     index_ = target.index;
     centreX_ = target.box.x + target.box.w / 2;
@@ -286,21 +265,31 @@ void KeyboardFocus::Press(FocusKey key) {
         return;
     }
     const std::vector<FocusTarget> targets = Targets();
+    // The stops: the targets that can act now, or all of them when none can.
+    const bool anyActs =
+        std::any_of(targets.begin(), targets.end(), [](const FocusTarget& t) { return t.canAct; });
+    const auto stop = [anyActs](const FocusTarget& t) { return t.canAct || !anyActs; };
     if (key == FocusKey::Tab || key == FocusKey::BackTab) {
         const auto at = std::find_if(targets.begin(), targets.end(), [this](const FocusTarget& t) {
             return t.kind == kind_ && t.index == index_;
         });
         const auto n = static_cast<long>(targets.size());
-        long i = at == targets.end() ? 0 : at - targets.begin();
-        i = (i + (key == FocusKey::Tab ? 1 : n - 1)) % n;
+        const long step = key == FocusKey::Tab ? 1 : n - 1;
+        // From a target no longer listed, Tab starts at the first stop and BackTab at the last.
+        long i = at == targets.end() ? (key == FocusKey::Tab ? n - 1 : 0) : at - targets.begin();
+        for (long k = 0; k < n; ++k) {
+            i = (i + step) % n;
+            if (stop(targets[static_cast<std::size_t>(i)])) break;
+        }
         Remember(targets[static_cast<std::size_t>(i)]);
         return;
     }
-    // Arrows: the nearest target whose centre lies that way, straight lines first.
+    // Arrows: the nearest stop whose centre lies that way, straight lines first.
     const int cx = focused->box.x + focused->box.w / 2, cy = focused->box.y + focused->box.h / 2;
     const FocusTarget* best = nullptr;
     long bestCost = std::numeric_limits<long>::max();
     for (const FocusTarget& t : targets) {
+        if (!stop(t)) continue;
         const int dx = t.box.x + t.box.w / 2 - cx, dy = t.box.y + t.box.h / 2 - cy;
         int along = 0, across = 0;
         switch (key) {

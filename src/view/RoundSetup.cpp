@@ -2,15 +2,18 @@
 // frame it draws (header, time, give-up button, round banner).
 #include "view/CFdWinView.h"
 #include "view/GameSection.h"
+#include "view/HitObjects.h"
 
 namespace {
 
 // The round banner: a dark box with a white frame, kept in the spare buffer.
-constexpr Rect kBanner{275, 217, 89, 41};
+constexpr Rect kBanner = kRoundBanner;
 
 }  // namespace
 
 void CFdWinView::StartRound() {
+    roundsDealt += 1;
+    tallyTexts.clear();
     // Fresh card objects, a new shuffle, all out of reach of clicks until the deal places them.
     deck.Shuffle();
     while (!stock.IsEmpty()) stock.Pop();
@@ -79,8 +82,10 @@ void CFdWinView::StartRound() {
 
     // The give-up button, where the deal put it.
     if (giveUpX != -1) {
-        playfield.composeBuffer.FillRect({giveUpX, giveUpY, 71, 41}, kDark);
-        playfield.DrawFrame(giveUpX, giveUpY, giveUpX + 71, giveUpY + 41, kWhite);
+        playfield.composeBuffer.FillRect({giveUpX, giveUpY, kGiveUpBoxWidth, kGiveUpBoxHeight},
+                                         kDark);
+        playfield.DrawFrame(giveUpX, giveUpY, giveUpX + kGiveUpBoxWidth, giveUpY + kGiveUpBoxHeight,
+                            kWhite);
         DrawText(giveUpX + 8, giveUpY + 17, "give up", kRed, false);
     }
 

@@ -155,15 +155,25 @@ TEST_F(KeyboardPlayTest, AssistiveTechnologyReadsTheFocusAndTheStatus) {
     EXPECT_EQ(playfield->text(QAccessible::Name).toStdString(), focused->name);
     EXPECT_EQ(playfield->text(QAccessible::Description).toStdString(), focused->description);
 
-    // The stock of a fresh Three Peaks deal, reached by arrows from wherever the focus is.
-    for (int i = 0; i < 8 && playfield->text(QAccessible::Name) != QStringLiteral("Stock"); ++i) {
-        Key(Qt::Key_Down);
-    }
-    for (int i = 0; i < 12 && playfield->text(QAccessible::Name) != QStringLiteral("Stock"); ++i) {
-        Key(Qt::Key_Left);
-    }
+    // A round starts at its stock; each arrow key moves exactly as the core's focus moves for
+    // that direction (from the stock, Left and Right lead to different places).
     EXPECT_EQ(playfield->text(QAccessible::Name), QStringLiteral("Stock"));
     EXPECT_EQ(playfield->text(QAccessible::Description), QStringLiteral("21 cards"));
+    const auto after = [this](FocusKey key) {
+        KeyboardFocus probe = window->Client().Focus();
+        probe.Press(key);
+        return probe.Focused()->name;
+    };
+    EXPECT_NE(after(FocusKey::Left), after(FocusKey::Right));
+    const std::pair<Qt::Key, FocusKey> arrows[] = {{Qt::Key_Left, FocusKey::Left},
+                                                   {Qt::Key_Right, FocusKey::Right},
+                                                   {Qt::Key_Up, FocusKey::Up},
+                                                   {Qt::Key_Down, FocusKey::Down}};
+    for (const auto& [qtKey, key] : arrows) {
+        const std::string expected = after(key);
+        Key(qtKey);
+        EXPECT_EQ(playfield->text(QAccessible::Name).toStdString(), expected) << qtKey;
+    }
 
     ASSERT_EQ(playfield->childCount(), 1);
     QAccessibleInterface* status = playfield->child(0);

@@ -11,9 +11,11 @@ namespace {
 
 class KeyboardFocusTest : public ViewTest {
 protected:
-    // A 3 x 3 grid of face-up cards 60 pixels apart, the stock and the give-up button.
+    // A 3 x 3 grid of face-up cards 60 pixels apart, the stock and the give-up button, under
+    // Memory Deck's rules: every card can act, the stock cannot.
     void EnterGrid() {
         EnterPlaying();
+        view.gameId = GameMemoryDeck;
         for (Card& card : view.cards) card.Place(-1, -1, 0);
         for (int i = 0; i < 9; ++i) {
             view.cards[i].SetNumber(i);
@@ -79,31 +81,40 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"Right", {K::Right}, HitCard, 1},
         MoveCase{"DownDown", {K::Down, K::Down}, HitCard, 6},
         MoveCase{"LeftAtTheEdgeStays", {K::Left}, HitCard, 0},
-        MoveCase{"RightPastTheRowReachesTheStock", {K::Right, K::Right, K::Right}, HitStock, -1},
+        MoveCase{
+            "RightPassesOverTheStockThatCannotAct", {K::Right, K::Right, K::Right}, HitCard, 2},
         MoveCase{"DownFromTheBottomRowReachesGiveUp", {K::Down, K::Down, K::Down}, HitGiveUp, -1},
         MoveCase{"DiagonalNeighbourByTwoArrows", {K::Right, K::Down}, HitCard, 4},
-        MoveCase{"TabInReadingOrder", {K::Tab, K::Tab, K::Tab}, HitStock, -1},
+        MoveCase{"LeftFromTheMiddle", {K::Right, K::Down, K::Left}, HitCard, 3},
+        MoveCase{"RightFromTheMiddle", {K::Right, K::Down, K::Right}, HitCard, 5},
+        MoveCase{"UpFromTheMiddle", {K::Right, K::Down, K::Up}, HitCard, 1},
+        MoveCase{"DownFromTheMiddle", {K::Right, K::Down, K::Down}, HitCard, 7},
+        MoveCase{"TabInReadingOrderPastTheStock", {K::Tab, K::Tab, K::Tab}, HitCard, 3},
         MoveCase{"BackTabWrapsToTheLast", {K::BackTab}, HitGiveUp, -1},
-        MoveCase{"TabWrapsToTheFirst", std::vector<K>(11, K::Tab), HitCard, 0}),
+        MoveCase{"TabWrapsToTheFirst", std::vector<K>(10, K::Tab), HitCard, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(KeyboardFocusTest, EnterClicksTheFocusedObjectEvenWhereOthersCoverItsCentre) {
+TEST_F(KeyboardFocusTest, EachTargetsClickPointHitsItEvenWhereOthersCoverItsCentre) {
     EnterGrid();
     view.gameId = 0;  // no game's rules: the objects stay as they are
     // Card 8 lies over the lower half of card 7, as the rows of a peak do.
     view.cards[8].Place(view.cards[7].X(), view.cards[7].Y() + 30, 0);
-    const std::vector<FocusTarget> targets = focus.Targets();
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const FocusTarget& t = targets[i];
+    for (const FocusTarget& t : focus.Targets()) {
         if (t.kind == HitGiveUp) continue;  // giving up ends the round
-        KeyboardFocus probe(view);
-        probe.Press(FocusKey::Tab);  // shows the ring on the first, then steps to this one
-        for (std::size_t step = 0; step < i; ++step) probe.Press(FocusKey::Tab);
-        ASSERT_EQ(probe.Focused()->name, t.name);
-        probe.Press(FocusKey::Enter);
+        view.OnLButtonDown(t.clickX, t.clickY);
         EXPECT_EQ(view.hitKind, t.kind) << t.name;
-        EXPECT_EQ(view.hitIndex, t.kind == HitStock ? view.hitIndex : t.index) << t.name;
+        if (t.index != -1) {
+            EXPECT_EQ(view.hitIndex, t.index) << t.name;
+        }
     }
+}
+
+TEST_F(KeyboardFocusTest, EnterClicksTheFocusedObject) {
+    EnterGrid();
+    After({K::Right, K::Down});  // card 4, the middle
+    focus.Press(FocusKey::Enter);
+    EXPECT_EQ(view.hitKind, HitCard);
+    EXPECT_EQ(view.hitIndex, 4);
 }
 
 TEST_F(KeyboardFocusTest, TheFocusOfAnObjectThatWentMovesToTheNearest) {
@@ -120,13 +131,13 @@ TEST_F(KeyboardFocusTest, NamesWhatAScreenReaderReads) {
     view.cards[0].SetNumber(2 * 13 + 5);  // the seven of hearts
     view.cards[1].TurnFaceDown();
     view.cards[2].Select();
-    view.cards[3].Place(view.cards[0].X() + 10, view.cards[0].Y() + 20, 0);  // over card 0
+    view.cards[3].SetNumber(-1);
     std::map<std::string, std::string> said;
     for (const FocusTarget& t : focus.Targets()) said[t.name] += t.description + ";";
-    EXPECT_EQ(said["Seven of Hearts"], "covered;");
-    EXPECT_EQ(said["Face-down card"], "face down;");
-    EXPECT_EQ(said["Four of Clubs"], "selected;");
-    EXPECT_EQ(said["Five of Clubs"], "free;");
+    EXPECT_EQ(said["Row 1, column 1: Seven of Hearts"], "free;");
+    EXPECT_EQ(said["Row 2, column 1: Face-down card"], "face down;");
+    EXPECT_EQ(said["Row 3, column 1: Four of Clubs"], "selected;");
+    EXPECT_EQ(said["Row 4, column 1: Empty place"], ";");
     EXPECT_EQ(said["Stock"], "21 cards;");
     EXPECT_EQ(said["Give up"], ";");
     view.score = 1200;
@@ -140,7 +151,7 @@ TEST_F(KeyboardFocusTest, ScreensWhereAnyClickGoesOnOfferOneTarget) {
     EXPECT_TRUE(focus.Targets().empty());  // the first second: clicks do nothing
     view.roundUnrecorded = false;
     ASSERT_EQ(focus.Targets().size(), 1u);
-    EXPECT_EQ(focus.Targets()[0].kind, FocusContinue);
+    EXPECT_EQ(focus.Targets()[0].kind, HitContinue);
     view.gameMode = Marathon;
     view.statsPageShown = true;
     std::vector<std::string> names;

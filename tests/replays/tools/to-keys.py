@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Rewrites a replay played with clicks as the same game played from the keyboard alone: each
-click becomes the arrow keys or Tab and Shift+Tab that bring the focus to the object it hit,
-then Enter; Start New Game and Pause become their shortcuts. The keys are chosen by asking
+"""Rewrites a replay played with clicks as the same game played from the keyboard: each click
+becomes the arrow keys or Tab and Shift+Tab that bring the focus to the object it hit, then
+Enter; Start New Game and Pause become their shortcuts. A click on an object that cannot act
+stays a click, since the keys pass over such objects. The keys are chosen by asking
 the driver for the screen's targets, and checked against the focus it reports after each key.
 
 usage: to-keys.py PIPSQUARE-SIM CLICK-REPLAY > KEY-REPLAY
@@ -14,7 +15,7 @@ HIT_ORDER = {1: 0, 2: 1, 3: 2, 4: 3, 5: 4}  # cards, columns, stock, give up, bu
 HIT_BOX = {1: (49, 67), 2: (49, 67), 3: (49, 67), 4: (70, 40)}
 SHORTCUTS = {"menu 32778": "key F2", "menu 32781": "key P"}
 TARGET = re.compile(r'target (\d+) (-?\d+) "(.*)" "(.*)" (-?\d+) (-?\d+) (\d+) (\d+) '
-                    r'(-?\d+) (-?\d+)( \*)?$')
+                    r'(-?\d+) (-?\d+)( \*)?( idle)?$')
 
 
 class Driver:
@@ -44,7 +45,8 @@ class Driver:
             m = TARGET.match(line)
             kind, index, x, y, w, h = (int(m.group(i)) for i in (1, 2, 5, 6, 7, 8))
             found.append({"kind": kind, "index": index, "box": (x, y, w, h),
-                          "focused": m.group(11) is not None, "name": m.group(3)})
+                          "focused": m.group(11) is not None, "name": m.group(3),
+                          "acts": m.group(12) is None})
 
     def key(self, name):
         self.send("key " + name)
@@ -73,11 +75,17 @@ def hit(targets, px, py):
     return best
 
 
+def stops(targets):
+    """The targets the keys stop at: those that can act, or all when none can."""
+    acting = [t for t in targets if t["acts"]]
+    return acting if acting else targets
+
+
 def arrow(targets, at, key):
     """The target an arrow key moves to from `at`, by the program's rule."""
     cx, cy = centre(at)
     best, best_cost = None, None
-    for t in targets:
+    for t in stops(targets):
         tx, ty = centre(t)
         dx, dy = tx - cx, ty - cy
         along, across = {"Left": (-dx, abs(dy)), "Right": (dx, abs(dy)),
@@ -108,11 +116,17 @@ def path(targets, start, goal):
                     seen.append(to)
                     following.append((to, keys + [key]))
         frontier = following
-    i = next(n for n, t in enumerate(targets) if same(t, start))
-    j = next(n for n, t in enumerate(targets) if same(t, goal))
-    forward = (j - i) % len(targets)
-    return ["Tab"] * forward if forward <= len(targets) - forward else \
-        ["BackTab"] * (len(targets) - forward)
+    ring = stops(targets)
+    if not any(same(t, start) for t in ring):
+        # From a target that cannot act, Tab goes to the next stop after it in reading order.
+        after = [t for t in targets[targets.index(start) + 1:] if t in ring]
+        first = (after or ring)[0]
+        return ["Tab"] + path(targets, first, goal)
+    i = next(n for n, t in enumerate(ring) if same(t, start))
+    j = next(n for n, t in enumerate(ring) if same(t, goal))
+    forward = (j - i) % len(ring)
+    return ["Tab"] * forward if forward <= len(ring) - forward else \
+        ["BackTab"] * (len(ring) - forward)
 
 
 def main():
@@ -124,8 +138,7 @@ def main():
             args = line[7:].split()
     driver = Driver(program, args)
     name = source.rsplit("/", 1)[-1]
-    out = [f"# {name} played from the keyboard alone, without a click: made from it by",
-           "# tools/to-keys.py. Every check of the original holds."]
+    out = []
     shown = False
     for line in lines:
         m = re.fullmatch(r"click (\d+) (\d+)", line.strip())
@@ -139,6 +152,10 @@ def main():
         goal = hit(targets, int(m.group(1)), int(m.group(2)))
         if goal is None:
             sys.exit(f"nothing to reach for '{line}' with the keyboard")
+        if not goal["acts"]:
+            driver.send(line)  # the keys pass over it; only a click reaches it
+            out.append(line)
+            continue
         if goal["kind"] == 5 and goal["name"] == "Undo":
             driver.send("key Ctrl+Z")  # the shortcut clicks the Undo button
             out.append("key Ctrl+Z")
@@ -158,7 +175,11 @@ def main():
         driver.key("Enter")
         out.extend("key " + k for k in keys + keys_to + ["Enter"])
     driver.send("quit")
-    print("\n".join(out))
+    clicks = any(line.startswith("click ") for line in out)
+    head = [f"# {name} played from the keyboard, clicking only objects that cannot act:"
+            if clicks else f"# {name} played from the keyboard alone, without a click:",
+            "# made from it by tools/to-keys.py. Every check of the original holds."]
+    print("\n".join(head + out))
 
 
 if __name__ == "__main__":
