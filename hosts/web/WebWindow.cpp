@@ -140,7 +140,7 @@ void WebWindow::UpdateRing() {
     Page::ShowRing(ring->x * sx, ring->y * sy, ring->w * sx, ring->h * sy);
 }
 
-// `[{kind, index, name, description, box: [x, y, w, h], click: [x, y], focused}]` in
+// `[{kind, index, name, description, box: [x, y, w, h], click: [x, y], focused, canAct}]` in
 // playfield pixels, in reading order.
 void WebWindow::PublishTargets() {
     const std::optional<FocusTarget> focused = focus_.Focused();
@@ -156,6 +156,7 @@ void WebWindow::PublishTargets() {
         json.EndArray();
         json.Key("click").BeginArray().Value(t.clickX).Value(t.clickY).EndArray();
         json.Key("focused").Value(focused && focused->kind == t.kind && focused->index == t.index);
+        json.Key("canAct").Value(t.canAct);
         json.EndObject();
     }
     json.EndArray();

@@ -309,7 +309,8 @@ class KeySim:
 
     def targets(self):
         return [{"kind": t["kind"], "index": t["index"], "box": tuple(t["box"]),
-                 "focused": t["focused"], "name": t["name"]} for t in self.page.targets()]
+                 "focused": t["focused"], "name": t["name"], "acts": t["canAct"]}
+                for t in self.page.targets()]
 
     def press(self, *names):
         self.page.keys(*names)
