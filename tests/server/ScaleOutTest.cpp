@@ -23,6 +23,7 @@
 #include "server/testing/ServerProcess.h"
 #include "server/testing/TempPostgres.h"
 #include "tests/ranking/RankingTestSettings.h"
+#include "tests/server/BoardTally.h"
 #include "tests/server/GamePasswords.h"
 
 namespace {
@@ -41,17 +42,7 @@ struct Candidate {
     std::string day;
 };
 
-std::string UtcDay(std::int64_t seconds) {
-    const std::time_t when = seconds;
-    std::tm parts{};
-    gmtime_r(&when, &parts);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
-    return text;
-}
-
 std::vector<Candidate> Candidates() {
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const std::size_t boards = AllBoards().size();
     const std::size_t games = boards / 2;
     std::vector<Candidate> candidates;
@@ -59,7 +50,7 @@ std::vector<Candidate> Candidates() {
         const auto at = static_cast<std::size_t>(i) % boards;
         const std::int64_t epoch = std::time(nullptr) - std::int64_t{i % 7} * 86400;
         Candidate c;
-        c.initials = {kChars[i % 36], kChars[i / 36 % 36], kChars[i / 1296 % 36]};
+        c.initials = CandidateInitials(i);
         c.score = 50 * (i + 1);
         c.password = GamePassword(TestSettingsLoad(), epoch, at >= games,
                                   static_cast<int>(at % games) + 1, c.score, c.initials);
@@ -189,16 +180,9 @@ TEST(ScaleOut, ThreeServersBehindNginxLoseNothingWhenOneIsKilled) {
     EXPECT_EQ(shown[0], shown[1]);
     EXPECT_EQ(shown[0], shown[2]);
 
-    std::map<std::tuple<std::string, int, std::string>, int> seen;  // initials, score, date
-    for (const BoardInfo& board : AllBoards()) {
-        httplib::Client client("127.0.0.1", ports[0]);
-        const auto result = client.Get("/api/boards/" + std::string(board.slug) + "?period=all");
-        ASSERT_TRUE(result && result->status == 200);
-        const Json all = Json::parse(result->body);
-        for (const Json& row : all["entries"]) {
-            ++seen[{row["initials"], row["score"], row["date"]}];
-        }
-    }
+    std::map<EntryKey, int> seen;
+    httplib::Client first("127.0.0.1", ports[0]);
+    ASSERT_TRUE(TallyBoards(first, seen));
     int checked = 0;
     for (const std::vector<int>& mine : accepted) {
         for (int i : mine) {

@@ -25,6 +25,7 @@
 #include "server/testing/ServerProcess.h"
 #include "server/testing/TempPostgres.h"
 #include "tests/ranking/RankingTestSettings.h"
+#include "tests/server/BoardTally.h"
 #include "tests/server/GamePasswords.h"
 
 namespace {
@@ -34,15 +35,6 @@ using Json = nlohmann::json;
 TempPostgres& Postgres() {
     static TempPostgres server(true);
     return server;
-}
-
-std::string UtcDay(std::int64_t seconds) {
-    const std::time_t when = seconds;
-    std::tm parts{};
-    gmtime_r(&when, &parts);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
-    return text;
 }
 
 // A game that ended `daysAgo` days before now.
@@ -450,12 +442,6 @@ TEST_P(RankingServer, EntriesOutliveARestartAndANewerSchemaIsRefused) {
     }
 }
 
-// The initials of candidate number i: three characters of 36.
-std::string CandidateInitials(int i) {
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    return {kChars[i % 36], kChars[i / 36 % 36], kChars[i / 1296 % 36]};
-}
-
 TEST_P(RankingServer, EveryAcceptedEntryIsThereOnceAfterAKill) {
     const std::string database = NewDatabase();
     constexpr int kPerBoard = 60;  // all of them fit on the all-time boards
@@ -506,13 +492,8 @@ TEST_P(RankingServer, EveryAcceptedEntryIsThereOnceAfterAKill) {
 
     server = Start(database);
     auto client = ClientOf(*server);
-    std::map<std::tuple<std::string, int, std::string>, int> seen;  // initials, score, date
-    for (const BoardInfo& board : AllBoards()) {
-        const Json all = Board(*client, board.slug, "all");
-        for (const Json& row : all["entries"]) {
-            ++seen[{row["initials"], row["score"], row["date"]}];
-        }
-    }
+    std::map<EntryKey, int> seen;
+    ASSERT_TRUE(TallyBoards(*client, seen));
     int checked = 0;
     for (const std::vector<int>& mine : accepted) {
         for (int i : mine) {
