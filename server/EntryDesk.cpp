@@ -62,8 +62,9 @@ SubmitOutcome EntryDesk::Submit(const EntryForm& form, const std::string& addres
         const DayRange range = RangeOf(period, today);
         if (!range.Holds(entry.day)) continue;
         const auto at = static_cast<std::size_t>(period);
-        outcome.places[at] = store_.Place(entry.board, range, entry.score);
-        outcome.positions[at] = store_.Place(entry.board, range, entry.score - 1) - 1;
+        const EntryStore::Standing standing = store_.StandingOf(entry.board, range, entry.score);
+        outcome.places[at] = standing.place;
+        outcome.positions[at] = standing.position;
     }
     return outcome;
 }

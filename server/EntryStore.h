@@ -72,7 +72,7 @@ public:
 
 class EntryStore {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     virtual ~EntryStore() = default;
 
@@ -86,8 +86,16 @@ public:
     std::vector<BoardRow> Board(int board, DayRange range, int limit) {
         return Page(board, range, 0, limit);
     }
-    // The place a score takes on a board: one more than the shown entries scoring higher.
-    virtual int Place(int board, DayRange range, int score) = 0;
+    // Where a score stands on a board: its place, one more than the shown entries scoring
+    // higher, and its position in the board's order as the newest entry of that score.
+    struct Standing {
+        int place = 1;
+        int position = 0;  // the shown entries scoring as much or more
+    };
+    virtual Standing StandingOf(int board, DayRange range, int score) = 0;
+    int Place(int board, DayRange range, int score) {
+        return StandingOf(board, range, score).place;
+    }
     // The shown entries of a board in the range.
     virtual int Count(int board, DayRange range) = 0;
     // Whether a bar holds the pair at `now` (Unix seconds).

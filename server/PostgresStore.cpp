@@ -33,6 +33,8 @@ std::array<std::string, EntryStore::kSchemaVersion> Migrations() {
             "DROP INDEX entries_by_score;"
             "DROP INDEX entries_by_day;" +
             CountsAndBars("bigserial PRIMARY KEY"),
+        // Counts by block.
+        ScoreBlocks(""),
     };
 }
 

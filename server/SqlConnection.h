@@ -39,7 +39,8 @@ private:
 enum class Query {
     Add,
     CountScores,
-    Place,
+    CountBlocks,
+    Standing,
     Count,
     Counts,
     Page,
@@ -54,18 +55,26 @@ enum class Query {
     Ping,
 };
 
-inline constexpr std::array<const char*, 15> kQueries = {
+inline constexpr std::array<const char*, 16> kQueries = {
     // Add: a row back when the entry was new.
     "INSERT INTO entries (board, game_day, score, initials, name, entered_at, address)"
     " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT DO NOTHING RETURNING id",
     // CountScores
     "INSERT INTO score_counts (board, span, score, entries) VALUES ($1, $2, $3, $4)"
     " ON CONFLICT (board, span, score) DO UPDATE SET entries = score_counts.entries + $4",
-    // Place: the entries above a score.
-    "SELECT COALESCE(SUM(entries), 0) FROM score_counts"
-    " WHERE board = $1 AND span = $2 AND score > $3",
+    // CountBlocks
+    "INSERT INTO score_blocks (board, span, block, entries) VALUES ($1, $2, $3, $4)"
+    " ON CONFLICT (board, span, block) DO UPDATE SET entries = score_blocks.entries + $4",
+    // Standing: the entries in the blocks above a score's ($3), those above it in its own
+    // block (scores $4 to $5), and those of that score; at most a block's scores are read.
+    "SELECT (SELECT COALESCE(SUM(entries), 0) FROM score_blocks"
+    "  WHERE board = $1 AND span = $2 AND block > $3),"
+    " (SELECT COALESCE(SUM(entries), 0) FROM score_counts"
+    "  WHERE board = $1 AND span = $2 AND score > $4 AND score < $5),"
+    " (SELECT COALESCE(SUM(entries), 0) FROM score_counts"
+    "  WHERE board = $1 AND span = $2 AND score = $4)",
     // Count
-    "SELECT COALESCE(SUM(entries), 0) FROM score_counts WHERE board = $1 AND span = $2",
+    "SELECT COALESCE(SUM(entries), 0) FROM score_blocks WHERE board = $1 AND span = $2",
     // Counts: best first.
     "SELECT score, entries FROM score_counts WHERE board = $1 AND span = $2 AND entries > 0"
     " ORDER BY score DESC",

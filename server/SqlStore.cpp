@@ -1,6 +1,8 @@
 // The entry store's reads and writes, the same on both databases.
 #include "server/SqlStore.h"
 
+#include "server/StoreSchema.h"
+
 #include <limits>
 
 namespace {
@@ -190,12 +192,15 @@ std::vector<BoardRow> SqlStore::Page(int board, DayRange range, int offset, int 
     });
 }
 
-int SqlStore::Place(int board, DayRange range, int score) {
+EntryStore::Standing SqlStore::StandingOf(int board, DayRange range, int score) {
     const std::string& slug = SlugOf(board);
+    const int block = score / kScoreBlock;
     return Reading([&](SqlConnection& connection) {
-        const SqlResult above =
-            connection.Run(Query::Place, {slug, std::int64_t{SpanOf(range)}, std::int64_t{score}});
-        return static_cast<int>(above.Int(0, 0)) + 1;
+        const SqlResult counts = connection.Run(
+            Query::Standing, {slug, std::int64_t{SpanOf(range)}, std::int64_t{block},
+                              std::int64_t{score}, std::int64_t{(block + 1) * kScoreBlock}});
+        const auto above = counts.Int(0, 0) + counts.Int(0, 1);
+        return Standing{static_cast<int>(above) + 1, static_cast<int>(above + counts.Int(0, 2))};
     });
 }
 

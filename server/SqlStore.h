@@ -35,7 +35,7 @@ public:
 
     AddOutcome Add(const NewEntry& entry) override;
     std::vector<BoardRow> Page(int board, DayRange range, int offset, int limit) override;
-    int Place(int board, DayRange range, int score) override;
+    Standing StandingOf(int board, DayRange range, int score) override;
     int Count(int board, DayRange range) override;
     bool Barred(const std::string& initials, const std::string& address, std::int64_t now) override;
     void Ping() override;

@@ -47,6 +47,15 @@ std::array<std::string, EntryStore::kSchemaVersion> Migrations() {
             ", game_day, score, initials, name, entered_at FROM entries_by_position;"
             "DROP TABLE entries_by_position;" +
             CountsAndBars("INTEGER PRIMARY KEY"),
+        // Counts by block; the counts by score kept in the order of their key, so that a
+        // range of scores is read without a lookup per row.
+        "ALTER TABLE score_counts RENAME TO score_counts_by_row;"
+        "CREATE TABLE score_counts ("
+        " board text NOT NULL, span integer NOT NULL, score integer NOT NULL,"
+        " entries bigint NOT NULL, PRIMARY KEY (board, span, score)) WITHOUT ROWID;"
+        "INSERT INTO score_counts SELECT board, span, score, entries FROM score_counts_by_row;"
+        "DROP TABLE score_counts_by_row;" +
+            ScoreBlocks(" WITHOUT ROWID"),
     };
 }
 

@@ -25,6 +25,25 @@ inline std::string SlugOfFirstSchemaBoard() {
     return sql + " ELSE 'board-' || board END";
 }
 
+// Scores are also counted by blocks of this many points (a score below 500000 falls in one of
+// 100), so that a place sums at most 100 blocks and one block's scores.
+inline constexpr int kScoreBlock = 5000;
+
+// The counts by block, filled from the counts by score. `clustered` is how the database keeps
+// a table in the order of its key ("" where that is the only way).
+inline std::string ScoreBlocks(std::string_view clustered) {
+    return "CREATE TABLE score_blocks ("
+           " board text NOT NULL, span integer NOT NULL, block integer NOT NULL,"
+           " entries bigint NOT NULL, PRIMARY KEY (board, span, block))" +
+           std::string(clustered) +
+           ";"
+           "INSERT INTO score_blocks (board, span, block, entries)"
+           " SELECT board, span, score / " +
+           std::to_string(kScoreBlock) +
+           ", SUM(entries) FROM score_counts GROUP BY board, span, score / " +
+           std::to_string(kScoreBlock) + ";";
+}
+
 // Once `entries` holds slugs: its indexes, the counts per score (filled from the entries
 // there) and the bars. `id` is the databases' own kind of key column.
 inline std::string CountsAndBars(std::string_view id) {

@@ -2,6 +2,7 @@
 #include "server/WriteGroups.h"
 
 #include "server/EntryStore.h"
+#include "server/StoreSchema.h"
 
 WriteGroups::WriteGroups(Connect connect, std::string begin)
     : connect_(std::move(connect)), begin_(std::move(begin)), writer_([this] { Loop(); }) {}
@@ -75,10 +76,18 @@ void WriteGroups::Commit(std::vector<Job>& group) {
 void WriteGroups::ApplyCounts(SqlConnection& connection, const CountChanges& changes) {
     // In key order, so that servers sharing one database take the counts' row locks in the
     // same order and never wait on each other in a circle.
+    CountChanges blocks;
     for (const auto& [key, change] : changes) {
         if (change == 0) continue;
         const auto& [board, span, score] = key;
         connection.Run(Query::CountScores,
                        {board, std::int64_t{span}, std::int64_t{score}, change});
+        blocks[{board, span, score / kScoreBlock}] += change;
+    }
+    for (const auto& [key, change] : blocks) {
+        if (change == 0) continue;
+        const auto& [board, span, block] = key;
+        connection.Run(Query::CountBlocks,
+                       {board, std::int64_t{span}, std::int64_t{block}, change});
     }
 }

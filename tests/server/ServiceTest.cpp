@@ -166,7 +166,7 @@ class FailingStore : public EntryStore {
 public:
     AddOutcome Add(const NewEntry&) override { throw Failure("add failed"); }
     std::vector<BoardRow> Page(int, DayRange, int, int) override { throw Failure("read failed"); }
-    int Place(int, DayRange, int) override { throw Failure("place failed"); }
+    Standing StandingOf(int, DayRange, int) override { throw Failure("place failed"); }
     int Count(int, DayRange) override { throw Failure("count failed"); }
     bool Barred(const std::string&, const std::string&, std::int64_t) override {
         throw Failure("bars failed");

@@ -156,10 +156,11 @@ TEST_P(Store, PlacesAndPagesAgreeWithTheRowsWhereverTheyStart) {
     std::mt19937 random(7);
     Truth truth;
     const int board = 3;
-    // Few scores, so that ties are many, on days of this month, last month and today.
+    // Few scores, so that ties are many, in several blocks of scores, on days of this
+    // month, last month and today.
     const int days[] = {kToday, kToday - 1, kToday - 4, 20270226};
     for (int i = 0; i < 400; ++i) {
-        NewEntry entry = Entry(board, days[random() % 4], 50 * static_cast<int>(random() % 12),
+        NewEntry entry = Entry(board, days[random() % 4], 2450 * static_cast<int>(random() % 12),
                                "P" + std::to_string(i % 97));
         if (store->Add(entry) == AddOutcome::Added) truth.shown.push_back(entry);
     }
@@ -182,8 +183,12 @@ TEST_P(Store, PlacesAndPagesAgreeWithTheRowsWhereverTheyStart) {
                 EXPECT_EQ(page[k].initials,
                           truth.shown.at(static_cast<std::size_t>(added)).initials)
                     << PeriodName(period) << " from " << offset << " row " << k;
+                const int atLeast = static_cast<int>(std::count_if(
+                    ranked.begin(), ranked.end(), [&](const auto& r) { return r.first >= score; }));
                 EXPECT_EQ(page[k].place, higher + 1);
-                EXPECT_EQ(store->Place(board, range, score), higher + 1);
+                const EntryStore::Standing standing = store->StandingOf(board, range, score);
+                EXPECT_EQ(standing.place, higher + 1);
+                EXPECT_EQ(standing.position, atLeast);
             }
         }
     }
