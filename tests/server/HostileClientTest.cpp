@@ -146,7 +146,8 @@ TEST_F(HostileClients, SlowClientsHoldNoOneUpAndMeetTheirDeadline) {
     // sending its head a byte a second; the deadline is for the whole head.
     constexpr int kAddresses = 10;
     constexpr int kPerAddress = 16;
-    auto server = Start({"--request-timeout", "3"});
+    constexpr int kDeadlineSeconds = 3;
+    auto server = Start({"--request-timeout", std::to_string(kDeadlineSeconds)});
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int a = 0; a < kAddresses; ++a) {
         for (int i = 0; i < kPerAddress; ++i) {
@@ -155,9 +156,10 @@ TEST_F(HostileClients, SlowClientsHoldNoOneUpAndMeetTheirDeadline) {
         }
     }
     const std::string head = Head("GET", "/boards");
-    std::atomic<bool> reading{true};
+    // A byte a second until the deadline has passed; sending on after the server has
+    // answered and closed would reset the connection before its answer is read.
     std::thread trickle([&] {
-        for (std::size_t at = 0; reading && at < head.size(); ++at) {
+        for (int at = 0; at <= kDeadlineSeconds; ++at) {
             for (auto& connection : slow) connection->Send(head.substr(at, 1));
             std::this_thread::sleep_for(1s);
         }
@@ -173,7 +175,6 @@ TEST_F(HostileClients, SlowClientsHoldNoOneUpAndMeetTheirDeadline) {
     EXPECT_EQ(served, kReads);
     int timedOut = 0;
     for (auto& connection : slow) timedOut += connection->Read(10s).status == 408;
-    reading = false;
     trickle.join();
     EXPECT_EQ(timedOut, static_cast<int>(slow.size())) << "each slow head ends at its deadline";
 }
@@ -340,6 +341,11 @@ TEST_F(HostileClients, ARequestInFlightIsAnsweredWhenTheServerIsStopped) {
     const std::string body = R"({"initials":"KTR","password":"0000.0000.0000.0000"})";
     RawConnection connection(server->Port());
     RawConnection idle(server->Port());
+    // Both are taken in and answered once, so that the server holds them when it stops.
+    for (RawConnection* taken : {&connection, &idle}) {
+        ASSERT_TRUE(taken->Send(Head("GET", "/entry")));
+        ASSERT_EQ(taken->Read().status, 200);
+    }
     ASSERT_TRUE(connection.Send(Head("POST", "/api/entries",
                                      "Content-Type: application/json\r\nContent-Length: " +
                                          std::to_string(body.size()) + "\r\n") +
@@ -347,7 +353,7 @@ TEST_F(HostileClients, ARequestInFlightIsAnsweredWhenTheServerIsStopped) {
     int exitStatus = -2;
     std::thread stopper([&] { exitStatus = server->Stop(); });
     EXPECT_TRUE(idle.EndsWithin(10s)) << "a connection with no request is closed at once";
-    ASSERT_TRUE(connection.Send(body.substr(10)));
+    EXPECT_TRUE(connection.Send(body.substr(10)));
     const RawAnswer answer = connection.Read();
     stopper.join();
     EXPECT_EQ(answer.status, 422) << answer.head;
