@@ -7,6 +7,7 @@
 
 #include "hosts/headless/Json.h"
 #include "platform/Dialog.h"
+#include "replay/ReplayFiles.h"
 
 HeadlessHost::HeadlessHost(const HeadlessOptions& options, std::ostream& out)
     : options_(options), out_(out) {
@@ -106,7 +107,7 @@ int HeadlessHost::DoModal(CDialog& dialog) {
     const int id = dialog.TemplateId();
     dialog.Initialise();
     out_ << "dialog " << id << " open\n";
-    PrintControls(dialog);
+    PrintDialogControls(out_, dialog);
 
     const auto found = std::find_if(dialogs_.begin(), dialogs_.end(),
                                     [id](const DialogResponder& r) { return r.templateId == id; });
@@ -123,7 +124,7 @@ int HeadlessHost::DoModal(CDialog& dialog) {
         out_ << "unanswered dialog " << id << '\n';
     }
     out_ << "dialog " << id << " closed " << (dialog.Result() == IDOK ? "ok" : "cancel") << '\n';
-    PrintControls(dialog);
+    PrintDialogControls(out_, dialog);
     return dialog.Result();
 }
 
@@ -177,17 +178,17 @@ void HeadlessHost::RunAction(CDialog& dialog, const std::string& action) {
     }
 }
 
-void HeadlessHost::PrintControls(const CDialog& dialog) {
+void PrintDialogControls(std::ostream& out, const CDialog& dialog) {
     const auto& controls = dialog.Template().controls;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const std::string text = dialog.DisplayTextAt(i);
-        if (!text.empty()) out_ << "  " << controls[i].id << ' ' << JsonString(text) << '\n';
+        if (!text.empty()) out << "  " << controls[i].id << ' ' << JsonString(text) << '\n';
     }
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (dialog.StateAt(i).checked) out_ << "  " << controls[i].id << " checked\n";
+        if (dialog.StateAt(i).checked) out << "  " << controls[i].id << " checked\n";
     }
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (!dialog.StateAt(i).enabled) out_ << "  " << controls[i].id << " disabled\n";
+        if (!dialog.StateAt(i).enabled) out << "  " << controls[i].id << " disabled\n";
     }
 }
 
@@ -222,6 +223,14 @@ std::vector<std::string> HeadlessHost::TakeSounds() {
     std::vector<std::string> taken;
     taken.swap(sounds_);
     return taken;
+}
+
+void HeadlessHost::KeepReplay(const std::string& name, const std::string& text) {
+    if (const auto written = KeepReplayFile("replays", name, text)) {
+        out_ << "replay " << JsonString(written->string()) << '\n';
+    } else {
+        out_ << "replay not written " << JsonString(name) << '\n';
+    }
 }
 
 void HeadlessHost::ResizeClient(int width, int height) {

@@ -40,6 +40,9 @@ struct ColourResponder {
     Rgb colour = 0;
 };
 
+// The lines `  ID "TEXT"`, `  ID checked` and `  ID disabled` of a dialog's controls.
+void PrintDialogControls(std::ostream& out, const CDialog& dialog);
+
 class HeadlessHost : public Host {
 public:
     HeadlessHost(const HeadlessOptions& options, std::ostream& out);
@@ -79,6 +82,8 @@ public:
     Surface& WindowSurface() override { return window_; }
     void InvalidateWindow(Rect /*changed*/) override {}
     void CloseMainWindow() override { closeRequested_ = true; }
+    // Into `replays/` of the current directory, as the desktop program keeps them.
+    void KeepReplay(const std::string& name, const std::string& text) override;
 
 private:
     struct Timer {
@@ -88,7 +93,6 @@ private:
     };
 
     void RunAction(CDialog& dialog, const std::string& action);
-    void PrintControls(const CDialog& dialog);
 
     HeadlessOptions options_;
     std::ostream& out_;

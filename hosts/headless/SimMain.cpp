@@ -5,12 +5,13 @@
 #include <string>
 
 #include "hosts/headless/Driver.h"
+#include "hosts/headless/ReplayDriver.h"
 
 namespace {
 
 int Usage() {
     std::cerr << "usage: pipsquare-sim [--epoch SECONDS] [--screen-height PX] [--nt 0|1] "
-                 "[--size W H]\n";
+                 "[--size W H] [--replay FILE]\n";
     return 2;
 }
 
@@ -24,8 +25,14 @@ bool ParseNumber(const char* text, long long& value) {
 
 int main(int argc, char** argv) {
     HeadlessOptions options;
+    const char* replay = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--replay") {
+            if (++i >= argc) return Usage();
+            replay = argv[i];
+            continue;
+        }
         const int needed = flag == "--size" ? 2 : 1;
         if (i + needed >= argc) return Usage();
         long long a = 0, b = 0;
@@ -47,5 +54,6 @@ int main(int argc, char** argv) {
         i += needed;
     }
     std::ios::sync_with_stdio(false);
+    if (replay != nullptr) return RunReplay(replay, std::cout);
     return RunDriver(options, std::cin, std::cout);
 }

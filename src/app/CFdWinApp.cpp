@@ -7,9 +7,13 @@
 CFdWinApp::CFdWinApp(Host& host, std::filesystem::path dataFile)
     : host_(host), dataFile_(std::move(dataFile)) {}
 
+void CFdWinApp::CreateView() {
+    view_ = std::make_unique<CFdWinView>(host_, dataFile_);
+}
+
 bool CFdWinApp::InitInstance() {
     // The empty document and the frame carry nothing; the view is the program.
-    view_ = std::make_unique<CFdWinView>(host_, dataFile_);
+    CreateView();
     if (!view_->StartUp()) return false;
     return view_->OnCreate() == 0;
 }
@@ -20,6 +24,7 @@ bool CFdWinApp::IsCommandEnabled(int commandId) const {
 }
 
 void CFdWinApp::OnCommand(int commandId) {
+    view_->recorder.Command(commandId);
     switch (commandId) {
         case CmdAppAbout:
             OnAppAbout();
@@ -36,5 +41,5 @@ void CFdWinApp::OnCommand(int commandId) {
 // The About box does not pause a running round: its clock goes on meanwhile.
 void CFdWinApp::OnAppAbout() {
     CAboutDlg about;
-    host_.DoModal(about);
+    view_->host.DoModal(about);  // through the recorder: the round goes on meanwhile
 }

@@ -17,6 +17,9 @@ public:
     // then ExitCode().
     bool InitInstance();
     int ExitCode() const { return 0; }
+    // Only the view, with its first values and no data file read (a replay's player sets
+    // the rest); InitInstance begins with it.
+    void CreateView();
 
     CFdWinView& View() { return *view_; }
 

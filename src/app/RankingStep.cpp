@@ -10,7 +10,7 @@ static_assert(kRankedGames == kGameCount && kRankedCourses == kCourseCount);
 void CFdWinView::ShowRankingPassword() {
     if (!isChallenge) courseId = gameId;
     const std::size_t index = static_cast<std::size_t>(courseId - 1);
-    CRankingPasswordDialog dialog(host);
+    CRankingPasswordDialog dialog(host, rankingSettingsFile);
     dialog.SetData(score, isChallenge, courseId,
                    isChallenge ? courseNames[index] : gameNames[index], initials);
     host.DoModal(dialog);

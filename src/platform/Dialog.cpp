@@ -39,11 +39,13 @@ void CDialog::Initialise() {
     ended_ = false;
     result_ = 0;
     OnInitDialog();
+    Tell({DialogAct::Opened});
 }
 
 // --- The user's acts ---
 
 bool CDialog::ClickControl(int id) {
+    Tell({DialogAct::Click, id});
     const ControlTemplate* control = FindTemplate(id);
     ControlState* state = Find(id);
     if (control == nullptr || !state->enabled || !IsButton(control->kind)) return false;
@@ -79,6 +81,7 @@ bool CDialog::ClickControl(int id) {
 }
 
 bool CDialog::SelectItem(int id, int index) {
+    Tell({DialogAct::Select, id, index});
     const ControlTemplate* control = FindTemplate(id);
     ControlState* state = Find(id);
     if (control == nullptr || control->kind != ControlKind::DropDownList || !state->enabled) {
@@ -91,6 +94,7 @@ bool CDialog::SelectItem(int id, int index) {
 }
 
 bool CDialog::TypeText(int id, const std::string& text) {
+    Tell({DialogAct::Type, id, 0, 0, text});
     const ControlTemplate* control = FindTemplate(id);
     ControlState* state = Find(id);
     if (control == nullptr || control->kind != ControlKind::Edit || !state->enabled ||
@@ -103,6 +107,7 @@ bool CDialog::TypeText(int id, const std::string& text) {
 }
 
 bool CDialog::Scroll(int id, int code, int pos) {
+    Tell({DialogAct::Scroll, id, code, pos});
     const ControlTemplate* control = FindTemplate(id);
     if (control == nullptr || control->kind != ControlKind::HScrollBar || !Find(id)->enabled) {
         return false;
@@ -112,6 +117,7 @@ bool CDialog::Scroll(int id, int code, int pos) {
 }
 
 void CDialog::PressEnter() {
+    Tell({DialogAct::Enter});
     const auto& controls = template_.controls;
     const auto byDefault = std::find_if(controls.begin(), controls.end(), [](const auto& c) {
         return c.kind == ControlKind::DefPushButton && c.id != IDC_STATIC;
@@ -119,11 +125,16 @@ void CDialog::PressEnter() {
     if (byDefault == controls.end()) {
         OnOK();
     } else {
-        ClickControl(byDefault->id);  // a disabled default button swallows the key
+        // A disabled default button swallows the key. The click is the Enter already told.
+        auto listener = std::move(actListener_);
+        actListener_ = nullptr;
+        ClickControl(byDefault->id);
+        actListener_ = std::move(listener);
     }
 }
 
 void CDialog::PressEscape() {
+    Tell({DialogAct::Escape});
     OnCancel();
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A static's text as shown without a mnemonic: "&&" is an ampersand, a single '&' is dropped.
@@ -77,6 +78,20 @@ struct ControlState {
     std::vector<std::string> items;
     int curSel = -1;
     int scrollMin = 0, scrollMax = 100, scrollPos = 0;
+};
+
+// One act of the user as a host delivered it, or the dialog's opening, told to an observer
+// (the recorder of a game's inputs) before the act takes effect.
+struct DialogAct {
+    enum Kind { Opened, Click, Select, Type, Scroll, Enter, Escape };
+    DialogAct(Kind actKind, int control = 0, int actValue = 0, int actPos = 0,
+              std::string actText = {})
+        : kind(actKind), id(control), value(actValue), pos(actPos), text(std::move(actText)) {}
+    Kind kind;
+    int id;
+    int value;         // the entry chosen, or the scroll code
+    int pos;           // the scroll position
+    std::string text;  // the edit's new text
 };
 
 class CDialog {
@@ -164,6 +179,12 @@ public:
         listener_ = std::move(listener);
     }
 
+    // Called with every act delivered through the entry points above (Enter once, not also
+    // as the click it makes) and, once OnInitDialog has run, with Opened.
+    void SetActListener(std::function<void(const DialogAct&)> listener) {
+        actListener_ = std::move(listener);
+    }
+
 protected:
     // Handlers a model overrides.
     virtual bool OnInitDialog() { return true; }
@@ -176,10 +197,14 @@ private:
     ControlState* Find(int id);
     const ControlTemplate* FindTemplate(int id) const;
     void Changed(int id);
+    void Tell(const DialogAct& act) {
+        if (actListener_) actListener_(act);
+    }
 
     DialogTemplate template_;
     std::vector<ControlState> states_;  // parallel to template_.controls
     std::function<void(int)> listener_;
+    std::function<void(const DialogAct&)> actListener_;
     bool ended_ = false;
     int result_ = 0;
 };

@@ -56,4 +56,8 @@ public:
 
     // Closes the main window as the user would; the view's OnDestroy follows.
     virtual void CloseMainWindow() = 0;
+
+    // A ranked game's replay, as its ranking password is shown: the text and a file name
+    // for it (date, game or course, score). A host keeps it where the player finds it.
+    virtual void KeepReplay(const std::string& /*name*/, const std::string& /*text*/) {}
 };

@@ -19,8 +19,10 @@
 #include "cards/Pile.h"
 #include "painting/Playfield.h"
 #include "platform/Host.h"
+#include "ranking/RankingSettings.h"
 #include "savedata/SavedFields.h"
 #include "view/HitObjects.h"  // ScreenText
+#include "view/ReplayRecorder.h"
 #include "view/ViewIds.h"
 
 class FDSerial;
@@ -124,6 +126,8 @@ public:
     // The bonus-round threshold of Arcade games.
     int BonusThreshold() const { return (bonusLevel + 7) * 10000; }
 
+    // Every request to the host passes through the recorder of the game's inputs.
+    ReplayRecorder recorder;
     Host& host;
 
     // --- Members ---
@@ -170,6 +174,8 @@ public:
     bool rankingEligible = false;
     bool rankingWanted = false;
     bool playfieldHidden = false;
+    // Where the ranking password dialog reads its settings.
+    std::filesystem::path rankingSettingsFile = kRankingSettingsFile;
     // (score tables: SavedFields)
     std::array<std::string, kGameCount> gameNames;
     std::array<std::string, kCourseCount> courseNames;

@@ -5,6 +5,7 @@
 #include "view/HitObjects.h"
 
 void CFdWinView::OnLButtonDown(int x, int y) {
+    recorder.Click(x, y);
     // Client pixels to playfield pixels, truncated toward zero.
     const int px = static_cast<int>(x / scaleX);
     const int py = static_cast<int>(y / scaleY);

@@ -3,6 +3,7 @@
 #include "view/GameSection.h"
 
 void CFdWinView::OnTimer(int id) {
+    recorder.Timer(id);
     const TimerRow* row = FindTimer(id);
     if (row && !row->repeating) StopTimer(id);
     switch (id) {

@@ -13,9 +13,10 @@ constexpr int kLowestScreenHeight = 530;  // a full-screen client this high or l
 }
 
 CFdWinView::CFdWinView(Host& viewHost, std::filesystem::path dataFile)
-    : host(viewHost),
+    : recorder(viewHost, *this),
+      host(recorder),
       playfield(viewHost, PlayfieldState{*this, scaleX, scaleY, isNtFamily, playfieldHidden}),
-      deck(random, [&h = viewHost] { return h.CalendarSeconds(); }),
+      deck(random, [this] { return host.CalendarSeconds(); }),
       dataFile_(std::move(dataFile)) {
     for (std::size_t g = 0; g < kGameTable.size(); ++g) gameNames[g] = kGameTable[g].name;
     std::copy(kCourseNames.begin(), kCourseNames.end(), courseNames.begin());
@@ -71,8 +72,11 @@ void CFdWinView::OnDestroy() {
 
 void CFdWinView::OnSize(int width, int height) {
     // The playfield grows with the window but never shrinks below 1:1.
-    scaleX = width > 640 ? width / 640.0 : 1.0;
-    scaleY = height > 480 ? height / 480.0 : 1.0;
+    const double x = width > 640 ? width / 640.0 : 1.0;
+    const double y = height > 480 ? height / 480.0 : 1.0;
+    recorder.Resized(width, height, x != scaleX || y != scaleY);
+    scaleX = x;
+    scaleY = y;
 }
 
 void CFdWinView::OnDraw() {
@@ -80,6 +84,7 @@ void CFdWinView::OnDraw() {
 }
 
 void CFdWinView::SaveData() {
+    if (dataFile_.empty()) return;  // a view that plays a replay keeps no data file
     SaveSavedData(*this, lastSaved_, dataFile_);
 }
 
