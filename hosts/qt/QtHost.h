@@ -52,6 +52,7 @@ public:
     Surface& WindowSurface() override { return window_; }
     void InvalidateWindow(Rect changed) override;
     void CloseMainWindow() override;
+    void KeepReplay(const std::string& name, const std::string& text) override;  // ReplayFiles
 
 private:
     QWidget* Owner() const { return mainWindow_.data(); }

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The real program under a virtual X server with a window manager, its real timers and the
+# keyboard and mouse: a ranked Arcade game (initials and Internet Ranking typed into the
+# Select dialog, moves from the keyboard, each round given up with a click) leaves its replay
+# in replays/ as the password shows; played back headless, it gives the same password, the
+# same score and the same score table and statistics as the program saved.
+# Usage: replay-test.sh PIPSQUARE X-WINDOW-TOOL GAME-FOLDER
+set -euo pipefail
+program=$1 tool=$2 game=$3
+
+work=$(mktemp -d)
+server="" manager="" pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  [ -n "$manager" ] && kill "$manager" 2>/dev/null || true
+  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; cat "$work/program.log" >&2 || true; exit 1; }
+export XDG_CONFIG_HOME="$work/config"
+
+cp "$game/FDWin.dat" "$game/ranking.ini" "$work/"
+for folder in pictures sound; do
+  [ -d "$game/$folder" ] && ln -s "$game/$folder" "$work/$folder"
+done
+
+display=""
+for n in $(seq 291 340); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free display"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+server=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+openbox >"$work/openbox.log" 2>&1 &
+manager=$!
+sleep 0.5
+
+(cd "$work" && unset QT_QPA_PLATFORM && exec "$program") >"$work/program.log" 2>&1 &
+pid=$!
+window=$("$tool" wait "Pipsquare for Windows" 15) || fail "the main window did not appear"
+sleep 0.5
+menu=$(( $(xwininfo -id "$window" | awk '/Height:/ {print $2}') - 480 ))
+click() { xdotool mousemove --window "$window" "$1" $((menu + $2)) click 1; }
+
+# F2; in the Select dialog Tab goes to the game list, the initials, Internet Ranking.
+xdotool key F2
+"$tool" wait "Select" 5 >/dev/null || fail "F2 did not open the Select dialog"
+sleep 0.3
+xdotool key Tab Tab
+xdotool type qtx
+xdotool key Tab space Return
+"$tool" gone "Select" 5 || fail "the Select dialog stayed open"
+
+# Each round: moves from the keyboard, then the give-up button; once the tally shows, a
+# click goes on. The last click ends the "game over" wait: the password shows.
+for round in 1 2; do
+  sleep 1.2  # the round's banner
+  xdotool key Tab Return Tab Tab Return Right Return
+  # Clicks over the lower row of Three Peaks and on the stock.
+  for _ in 1 2 3; do
+    for x in 32 84 136 188 240 292 344 396 448 500 552 604; do click "$x" 333; done
+    click 262 423
+  done
+  sleep 0.5
+  click 125 423
+  sleep 1.5
+  click 320 240
+done
+sleep 1.5
+click 320 240
+"$tool" wait "Internet Ranking Password" 10 >/dev/null || fail "no ranking password dialog"
+for _ in $(seq 50); do ls "$work"/replays/*.pipreplay >/dev/null 2>&1 && break; sleep 0.1; done
+replay=$(ls "$work"/replays/*.pipreplay 2>/dev/null | head -1)
+[ -n "$replay" ] || fail "no replay in replays/"
+echo "replay $(basename "$replay")"
+sleep 0.3
+xdotool key Return
+"$tool" gone "Internet Ranking Password" 5 || fail "the password dialog stayed"
+sleep 0.5
+xdotool key ctrl+q
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+wait "$pid" || fail "the program did not end well"
+pid=""
+
+# Played back: the same password as the one shown (the player compares it with the replay's
+# own line), the score in the file's name, and the table the program saved.
+(cd "$work" && "$game/pipsquare-sim" --replay "$replay") >"$work/played.txt" ||
+  { cat "$work/played.txt" >&2; fail "the replay did not play back"; }
+grep -q '^replay ok$' "$work/played.txt" || fail "replay not ok"
+grep -q '^password ....-....-....-....$' "$work/played.txt" || fail "no password shown"
+played=$(grep '^{' "$work/played.txt")
+score=$(basename "$replay" .pipreplay); score=${score##*-}
+grep -q "\"score\":$score," <<<"$played" || fail "the replay does not end with the score $score"
+(cd "$work" && printf 'dump\nquit\n' | "$game/pipsquare-sim") >"$work/saved.txt"
+saved=$(grep '^{' "$work/saved.txt")
+# The saved fields: the Three Peaks table and the six statistics of every game.
+saved() {
+  grep -o '"arcadeScores":\[\[[-0-9,]*\]' <<<"$1"
+  grep -o '"arcadeInitials":\[\[[^]]*\]' <<<"$1"
+  grep -oE '"(roundsPlayed|roundsCompleted|roundScoreTotal|lowestRoundScore|highestRoundScore|bestRun)":\[[-0-9,]*\]' <<<"$1"
+}
+[ "$(saved "$played")" = "$(saved "$saved")" ] ||
+  fail "the saved fields differ: $(saved "$played") / $(saved "$saved")"
+grep -q '"roundsPlayed":\[2,' <<<"$saved" || fail "the two rounds were not counted"
+echo "ok"
