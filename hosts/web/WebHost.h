@@ -75,6 +75,7 @@ public:
     Surface& WindowSurface() override { return window_; }
     void InvalidateWindow(Rect changed) override;
     void CloseMainWindow() override { closed_ = true; }
+    void KeepReplay(const std::string& name, const std::string& text) override;  // WebReplays
 
 private:
     // Runs one piece of work (an event or a due tick), or waits for one. False once done()

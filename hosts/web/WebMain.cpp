@@ -8,6 +8,7 @@
 #include "app/CFdWinApp.h"
 #include "hosts/web/RoundMark.h"
 #include "hosts/web/WebHost.h"
+#include "hosts/web/WebReplays.h"
 #include "hosts/web/WebStorage.h"
 #include "hosts/web/WebWindow.h"
 #include "savedata/DataFile.h"
@@ -44,6 +45,7 @@ int main() {
     // The program reads its pictures, sounds and ranking settings from the current folder.
     if (chdir(kGameFolder) != 0) return 1;
     WebStorage storage(kSavedFolder, "FDWin.dat");
+    OfferKeptReplays(kSavedFolder);
 
     WebHost host(OptionsFromPage());
     CFdWinApp app(host, storage.DataFile());

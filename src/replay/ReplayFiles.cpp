@@ -68,15 +68,25 @@ std::optional<std::filesystem::path> KeepReplayFile(const std::filesystem::path&
         }
     }
     std::optional<std::filesystem::path> written;
+    bool links = true;  // a file system without hard links (the browser's) renames instead
     for (int n = 1; n <= 1000 && !written; ++n) {
         const std::string candidate = Numbered(name, n);
-        if (::linkat(dir.get(), temporary.c_str(), dir.get(), candidate.c_str(), 0) == 0) {
+        if (links && ::linkat(dir.get(), temporary.c_str(), dir.get(), candidate.c_str(), 0) == 0) {
             written = folder / candidate;
-        } else if (errno != EEXIST) {
-            break;
+        } else if (links && errno == EEXIST) {
+            continue;
+        } else {
+            // Without links the check and the rename are two steps: only one program writes
+            // such a folder (one page of the browser's), so no other takes the name between.
+            links = false;
+            struct stat taken {};
+            if (::fstatat(dir.get(), candidate.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) continue;
+            if (errno != ENOENT) break;
+            if (::renameat(dir.get(), temporary.c_str(), dir.get(), candidate.c_str()) != 0) break;
+            written = folder / candidate;
         }
     }
-    ::unlinkat(dir.get(), temporary.c_str(), 0);
+    ::unlinkat(dir.get(), temporary.c_str(), 0);  // after a link, or when nothing was written
     ::fsync(dir.get());
     return written;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "replay/ReplayFormat.h"
+
 // Writes the text as a new file of the folder (made when missing, never through a link).
 // A name already taken gets "-2", "-3" ... before its extension. The bytes go to a
 // temporary file, are made durable and only then get the name, so a file of the name is

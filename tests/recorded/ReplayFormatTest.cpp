@@ -3,6 +3,11 @@
 
 #include <string>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "replay/ReplayFiles.h"
 #include "replay/ReplayFormat.h"
 
 namespace {
@@ -88,6 +93,34 @@ TEST(Words, EscapeAndComeBackWhole) {
         ASSERT_TRUE(read.ok) << read.error;
         EXPECT_EQ(read.lines.back().words[0], word);
     }
+}
+
+TEST(Files, ANewFileEachGameNeverThroughALink) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("pipsquare-replay-files-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path folder = root / "replays";
+    const auto first = KeepReplayFile(folder, "a-game-100.pipreplay", "one");
+    const auto second = KeepReplayFile(folder, "a-game-100.pipreplay", "two");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->filename(), "a-game-100.pipreplay");
+    EXPECT_EQ(second->filename(), "a-game-100-2.pipreplay");
+    EXPECT_EQ(ReadReplayFile(*first), "one");
+    EXPECT_EQ(ReadReplayFile(*second), "two");
+    // Only the two files: no temporary file is left beside them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+
+    for (const char* bad : {"", "../out.pipreplay", ".hidden"}) {
+        EXPECT_FALSE(KeepReplayFile(folder, bad, "x")) << bad;
+    }
+    fs::create_directories(root / "elsewhere");
+    fs::create_directory_symlink(root / "elsewhere", root / "linked");
+    EXPECT_FALSE(KeepReplayFile(root / "linked", "a.pipreplay", "x"));
+    EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
+    EXPECT_FALSE(ReadReplayFile(root / "elsewhere"));  // not a regular file
+    fs::remove_all(root);
 }
 
 }  // namespace

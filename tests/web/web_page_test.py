@@ -3,7 +3,8 @@
 of three games played with clicks, each of the nine games dealt, dialogs and a message box
 answered through the page, Pause keeping the time, the saved statistics after a reload, and
 keyboard play: a round played with keys alone, the focus ring over the canvas, the shortcuts'
-enabling, and Enter answering No where Yes would wipe data.
+enabling, and Enter answering No where Yes would wipe data; a ranked game's replay offered by
+the page, kept after a reload, and played back natively.
 
 usage: web_page_test.py PAGE-FOLDER GAME-FOLDER SHOT-FOLDER [unittest arguments]
 The game folder holds pipsquare-sim and the assets the page was packaged with; screenshots
@@ -718,6 +719,76 @@ class StorageTest(unittest.TestCase):
                                        " !pipsquare.syncing()", synced))
             page.open()
             self.assertEqual(page.dump()["stats"]["roundsPlayed"][0], 1)
+        finally:
+            page.close()
+
+
+class ReplayTest(unittest.TestCase):
+    def test_a_ranked_games_replay_is_offered_kept_and_plays_back_natively(self):
+        page = Page(800, 620)
+        try:
+            page.menu(START_NEW_GAME)
+            select = page.dialog(SELECT)
+            page.control(select, 1001, "input").click()  # Arcade, Three Peaks
+            edit = page.control(select, 1009)
+            edit.clear()
+            edit.send_keys("WEB")
+            page.control(select, 1021, "input").click()  # Internet Ranking
+            page.control(select, 1).click()
+            page.panel_gone(".panel[data-template='131']")
+            state = page.wait_for(lambda s: s["screenPhase"] == PLAYING)
+            self.assertTrue(state["rankingWanted"] and state["rankingEligible"])
+            # The first round played by the Three Peaks player, the second given up; once
+            # each tally shows, a click goes on; the last ends the "game over" wait.
+            player("play-three-peaks").play_round(PageSim(page))
+            for _ in range(2):
+                state = page.wait_for(lambda s: s["screenPhase"] != ROUND_OVER or
+                                      not s["roundUnrecorded"], timeout=10)
+                if state["screenPhase"] == PLAYING:
+                    page.click(state["giveUpX"] + 5, state["giveUpY"] + 7)
+                    state = page.wait_for(lambda s: s["screenPhase"] == ROUND_OVER and
+                                          not s["roundUnrecorded"], timeout=10)
+                page.click(320, 240)
+            state = page.wait_for(lambda s: s["screenPhase"] == GAME_OVER, timeout=10)
+            page.click(320, 240)
+            dialog = page.dialog(167)
+            password = page.control(dialog, 1070).get_property("value")
+            self.assertRegex(password, r"^....-....-....-....$")
+
+            # Offered on the page itself, outside the panel, under its own name.
+            link = page.until(lambda: page.driver.find_element(By.CSS_SELECTOR,
+                                                               "#replays a.replay"))
+            name = link.get_attribute("download")
+            self.assertRegex(name, rf"-three-peaks-{state['score']}\.pipreplay$")
+            self.assertFalse(page.driver.find_elements(
+                By.CSS_SELECTOR, ".panel[data-template='167'] a.replay"))
+            text = page.driver.execute_async_script(
+                "fetch(arguments[0]).then(r => r.text()).then(arguments[1]);",
+                link.get_attribute("href"))
+
+            # Played back natively: the same password and score.
+            folder = tempfile.mkdtemp(prefix="pipsquare-web-replay-")
+            try:
+                shutil.copy(os.path.join(GAME, "ranking.ini"), folder)
+                with open(os.path.join(folder, name), "w") as f:
+                    f.write(text)
+                played = subprocess.run([os.path.join(GAME, "pipsquare-sim"), "--replay", name],
+                                        cwd=folder, capture_output=True, text=True, timeout=60)
+            finally:
+                shutil.rmtree(folder)
+            self.assertEqual(played.returncode, 0, played.stdout)
+            self.assertIn(f"replay ok\npassword {password}\n", played.stdout)
+            final = json.loads(next(l for l in played.stdout.splitlines() if l.startswith("{")))
+            self.assertEqual(final["score"], state["score"])
+
+            # Kept in IndexedDB: offered again after a reload.
+            page.control(dialog, 1).click()
+            page.panel_gone(".panel[data-template='167']")
+            page.until(lambda: not page.js("return pipsquare.syncing()"))
+            page.open()
+            again = page.until(lambda: page.driver.find_element(By.CSS_SELECTOR,
+                                                                "#replays a.replay"))
+            self.assertEqual(again.get_attribute("download"), name)
         finally:
             page.close()
 
