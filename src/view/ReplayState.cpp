@@ -5,67 +5,29 @@
 #include <charconv>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "replay/ReplayFormat.h"
+#include "savedata/SavedFieldList.h"
 #include "view/CFdWinView.h"
 
 namespace {
 
 constexpr int kBig = 1000000000;  // scores, totals and counters stay within +-kBig
 
-// One field of the list. Exactly one of the member pointers is set.
+// One field of the view's own (the saved fields have their list in savedata/).
 struct Field {
     std::string_view name;
     int CFdWinView::*number = nullptr;
     bool CFdWinView::*flag = nullptr;
-    double CFdWinView::*component = nullptr;  // a colour component, whole numbers 0..255
-    std::string CFdWinView::*text = nullptr;
-    PerGame<int> CFdWinView::*perGame = nullptr;
-    ScoreTable<int> CFdWinView::*scores = nullptr;
-    ScoreTable<std::string> CFdWinView::*names = nullptr;
-    int low = 0, high = 0;  // the range of a number or of each entry
+    int low = 0, high = 0;  // the range of a number
 };
 
 Field Number(std::string_view name, int CFdWinView::*member, int low, int high) {
-    Field f{name};
-    f.number = member;
-    f.low = low;
-    f.high = high;
-    return f;
+    return Field{name, member, nullptr, low, high};
 }
 Field Flag(std::string_view name, bool CFdWinView::*member) {
-    Field f{name};
-    f.flag = member;
-    return f;
-}
-Field Component(std::string_view name, double CFdWinView::*member) {
-    Field f{name};
-    f.component = member;
-    return f;
-}
-Field Text(std::string_view name, std::string CFdWinView::*member) {
-    Field f{name};
-    f.text = member;
-    return f;
-}
-Field Games(std::string_view name, PerGame<int> CFdWinView::*member) {
-    Field f{name};
-    f.perGame = member;
-    f.low = -kBig;
-    f.high = kBig;
-    return f;
-}
-Field Scores(std::string_view name, ScoreTable<int> CFdWinView::*member) {
-    Field f{name};
-    f.scores = member;
-    f.low = -kBig;
-    f.high = kBig;
-    return f;
-}
-Field Names(std::string_view name, ScoreTable<std::string> CFdWinView::*member) {
-    Field f{name};
-    f.names = member;
-    return f;
+    return Field{name, nullptr, member, 0, 1};
 }
 
 const std::vector<Field>& Fields() {
@@ -113,26 +75,6 @@ const std::vector<Field>& Fields() {
         Number("sessionTotal", &V::sessionTotal, -kBig, kBig),
         Number("sessionLowest", &V::sessionLowest, -kBig, kBig),
         Number("sessionHighest", &V::sessionHighest, -kBig, kBig),
-        // The saved data but the pixel patterns, which change no rule.
-        Number("timeDifficulty", &V::timeDifficulty, 1, 8),
-        Number("bonusLevel", &V::bonusLevel, 0, 2),
-        Flag("soundOn", &V::soundOn),
-        Flag("timeLimitOn", &V::timeLimitOn),
-        Number("cardBack", &V::cardBack, 0, 4),
-        Component("bgRed", &V::bgRed),
-        Component("bgGreen", &V::bgGreen),
-        Component("bgBlue", &V::bgBlue),
-        Text("initials", &V::initials),
-        Games("roundsPlayed", &V::roundsPlayed),
-        Games("roundsCompleted", &V::roundsCompleted),
-        Games("roundScoreTotal", &V::roundScoreTotal),
-        Games("lowestRoundScore", &V::lowestRoundScore),
-        Games("highestRoundScore", &V::highestRoundScore),
-        Games("bestRun", &V::bestRun),
-        Scores("arcadeScores", &V::arcadeScores),
-        Names("arcadeInitials", &V::arcadeInitials),
-        Scores("challengeScores", &V::challengeScores),
-        Names("challengeInitials", &V::challengeInitials),
     };
     return fields;
 }
@@ -143,32 +85,36 @@ bool ParseInt(const std::string& word, std::int64_t low, std::int64_t high, std:
            value >= low && value <= high;
 }
 
-std::string Line(std::vector<std::string> words) {
+std::string Line(const std::vector<std::string>& words) {
     return ReplayLineText(ReplayVerb::Set, words);
 }
 
-template <typename Row>
-std::vector<std::string> RowWords(std::string_view name, std::size_t row, const Row& values) {
-    std::vector<std::string> words{std::string(name), std::to_string(row + 1)};
-    for (const auto& v : values) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) {
-            words.push_back(v);
-        } else {
-            words.push_back(std::to_string(v));
-        }
-    }
+std::string Word(const std::string& value) {
+    return value;
+}
+template <typename T>
+std::string Word(const T& value) {
+    return std::to_string(static_cast<std::int64_t>(value));
+}
+
+// NAME [ROW] VALUE...: the values of one array.
+template <typename Array>
+std::vector<std::string> ArrayWords(std::string_view name, const Array& values, int row = 0) {
+    std::vector<std::string> words{std::string(name)};
+    if (row > 0) words.push_back(std::to_string(row));
+    for (const auto& v : values) words.push_back(Word(v));
     return words;
 }
 
-std::string OutOfRange(const std::string& word, int low, int high) {
+std::string OutOfRange(const std::string& word, std::int64_t low, std::int64_t high) {
     return "\"" + word + "\" is not a whole number in " + std::to_string(low) + ".." +
            std::to_string(high);
 }
 
-// Reads `count` entries from words[first..] into `values`.
+// Reads words[first..] into the array: numbers in low..high, or initials.
 template <typename T, std::size_t N>
-std::string ReadRow(const std::vector<std::string>& words, std::size_t first, const Field& f,
-                    std::array<T, N>& values) {
+std::string ReadRow(const std::vector<std::string>& words, std::size_t first, std::int64_t low,
+                    std::int64_t high, std::array<T, N>& values) {
     if (words.size() != first + N) {
         return "takes " + std::to_string(N) + " values, not " +
                std::to_string(words.size() > first ? words.size() - first : 0);
@@ -183,7 +129,7 @@ std::string ReadRow(const std::vector<std::string>& words, std::size_t first, co
             read[i] = word;
         } else {
             std::int64_t value = 0;
-            if (!ParseInt(word, f.low, f.high, value)) return OutOfRange(word, f.low, f.high);
+            if (!ParseInt(word, low, high, value)) return OutOfRange(word, low, high);
             read[i] = static_cast<T>(value);
         }
     }
@@ -191,14 +137,107 @@ std::string ReadRow(const std::vector<std::string>& words, std::size_t first, co
     return {};
 }
 
-// A table row's index, 1 up to the count of tables.
-std::string ReadTableRow(const std::vector<std::string>& words, std::size_t& row) {
-    std::int64_t index = 0;
-    if (words.size() < 2 || !ParseInt(words[1], 1, kGameCount, index)) {
-        return "names no table 1.." + std::to_string(kGameCount);
+// The saved fields as lines, by the saved fields' own list (the pixel patterns change no
+// rule and are left out).
+struct SavedWriter {
+    std::string& text;
+    template <typename Table>
+    void Patterns(const char* /*name*/, const Table& /*patterns*/) {}
+    template <typename Scores, typename Names>
+    void Tables(TableKind /*kind*/, const char* scoresName, const Scores& scores,
+                const char* namesName, const Names& names) {
+        for (std::size_t row = 0; row < scores.size(); ++row) {
+            text += Line(ArrayWords(scoresName, scores[row], static_cast<int>(row) + 1));
+        }
+        for (std::size_t row = 0; row < names.size(); ++row) {
+            text += Line(ArrayWords(namesName, names[row], static_cast<int>(row) + 1));
+        }
     }
-    row = static_cast<std::size_t>(index - 1);
-    return {};
+    template <typename Columns>
+    void Statistics(const Columns& columns) {
+        for (const auto& column : columns) text += Line(ArrayWords(column.name, *column.values));
+    }
+    template <typename T>
+    void Option(const char* name, const T& value) {
+        text += Line({name, Word(value)});
+    }
+    void Initials(const char* name, const std::string& value) { text += Line({name, value}); }
+};
+
+// Applies the `set` line of a saved field, when it names one.
+struct SavedReader {
+    const std::vector<std::string>& words;
+    bool found = false;
+    std::string error;
+
+    bool Named(const char* name) {
+        if (found || words[0] != name) return false;
+        found = true;
+        return true;
+    }
+    template <typename Table>
+    void Patterns(const char* /*name*/, Table& /*patterns*/) {}
+    template <typename Scores, typename Names>
+    void Tables(TableKind /*kind*/, const char* scoresName, Scores& scores, const char* namesName,
+                Names& names) {
+        const bool isScores = Named(scoresName);
+        if (!isScores && !Named(namesName)) return;
+        std::int64_t row = 0;
+        if (words.size() < 2 ||
+            !ParseInt(words[1], 1, static_cast<std::int64_t>(scores.size()), row)) {
+            error = "names no table 1.." + std::to_string(scores.size());
+            return;
+        }
+        const auto r = static_cast<std::size_t>(row - 1);
+        error = isScores ? ReadRow(words, 2, -kBig, kBig, scores[r])
+                         : ReadRow(words, 2, 0, 0, names[r]);
+    }
+    template <typename Columns>
+    void Statistics(const Columns& columns) {
+        for (const auto& column : columns) {
+            if (Named(column.name)) error = ReadRow(words, 1, -kBig, kBig, *column.values);
+        }
+    }
+    template <typename T>
+    void Option(const char* name, T& value) {
+        if (!Named(name)) return;
+        std::int64_t read = 0;
+        if (words.size() != 2 || !ParseInt(words[1], -kBig, kBig, read)) {
+            error = "takes one whole number";
+            return;
+        }
+        value = static_cast<T>(read);
+        if (static_cast<std::int64_t>(value) != read)
+            error = "\"" + words[1] + "\" is no such value";
+    }
+    void Initials(const char* name, std::string& value) {
+        if (!Named(name)) return;
+        std::array<std::string, 1> read;
+        error = ReadRow(words, 1, 0, 0, read);
+        if (error.empty()) value = read[0];
+    }
+};
+
+// The options as numbers, to see whether bringing them into range would change one.
+struct OptionValues {
+    std::vector<double> values;
+    template <typename Table>
+    void Patterns(const char*, const Table&) {}
+    template <typename Scores, typename Names>
+    void Tables(TableKind, const char*, const Scores&, const char*, const Names&) {}
+    template <typename Columns>
+    void Statistics(const Columns&) {}
+    template <typename T>
+    void Option(const char* /*name*/, const T& value) {
+        values.push_back(static_cast<double>(value));
+    }
+    void Initials(const char*, const std::string&) {}
+};
+
+std::vector<double> Options(const SavedFields& saved) {
+    OptionValues visit;
+    VisitSavedFields(saved, visit);
+    return visit.values;
 }
 
 }  // namespace
@@ -206,31 +245,15 @@ std::string ReadTableRow(const std::vector<std::string>& words, std::size_t& row
 std::string ReplayStateLines(const CFdWinView& view) {
     std::string text;
     for (const Field& f : Fields()) {
-        const std::string name(f.name);
-        if (f.number != nullptr) text += Line({name, std::to_string(view.*f.number)});
-        if (f.flag != nullptr) text += Line({name, view.*f.flag ? "1" : "0"});
-        if (f.component != nullptr) {
-            text += Line({name, std::to_string(static_cast<int>(view.*f.component))});
-        }
-        if (f.text != nullptr) text += Line({name, view.*f.text});
-        if (f.perGame != nullptr) {
-            std::vector<std::string> words{name};
-            for (int v : view.*f.perGame) words.push_back(std::to_string(v));
-            text += Line(words);
-        }
-        for (std::size_t row = 0; f.scores != nullptr && row < kGameCount; ++row) {
-            text += Line(RowWords(name, row, (view.*f.scores)[row]));
-        }
-        for (std::size_t row = 0; f.names != nullptr && row < kGameCount; ++row) {
-            text += Line(RowWords(name, row, (view.*f.names)[row]));
-        }
+        const int value = f.number != nullptr ? view.*f.number : (view.*f.flag ? 1 : 0);
+        text += Line({std::string(f.name), std::to_string(value)});
     }
-    std::vector<std::string> stages{"courseGames"};
-    for (int g : view.courseGames) stages.push_back(std::to_string(g));
-    text += Line(stages);
+    SavedWriter saved{text};
+    VisitSavedFields(static_cast<const SavedFields&>(view), saved);
+    text += Line(ArrayWords("courseGames", view.courseGames));
     text += Line({"random", std::to_string(view.random.State())});
-    std::vector<std::string> deck{"deck", std::to_string(view.deck.drawPos)};
-    for (int card : view.deck.order) deck.push_back(std::to_string(card));
+    std::vector<std::string> deck = ArrayWords("deck", view.deck.order);
+    deck.insert(deck.begin() + 1, std::to_string(view.deck.drawPos));
     text += Line(deck);
     return text;
 }
@@ -238,12 +261,7 @@ std::string ReplayStateLines(const CFdWinView& view) {
 std::string ApplyReplayState(CFdWinView& view, const std::vector<std::string>& words) {
     if (words.empty()) return "names no field";
     const std::string& name = words[0];
-    if (name == "courseGames") {
-        Field stages{"courseGames"};
-        stages.low = 0;  // 0 before any Challenge game
-        stages.high = kGameCount;
-        return ReadRow(words, 1, stages, view.courseGames);
-    }
+    if (name == "courseGames") return ReadRow(words, 1, 0, kGameCount, view.courseGames);
     if (name == "random") {
         std::int64_t state = 0;
         if (words.size() != 2 || !ParseInt(words[1], 0, UINT32_MAX, state)) {
@@ -257,38 +275,27 @@ std::string ApplyReplayState(CFdWinView& view, const std::vector<std::string>& w
         if (words.size() < 2 || !ParseInt(words[1], 0, 51, position)) {
             return "starts with the draw position 0..51";
         }
-        Field cards{"deck"};
-        cards.high = 51;
-        std::string error = ReadRow(words, 2, cards, view.deck.order);
+        std::string error = ReadRow(words, 2, 0, 51, view.deck.order);
         if (error.empty()) view.deck.drawPos = static_cast<int>(position);
         return error;
     }
     for (const Field& f : Fields()) {
         if (f.name != name) continue;
-        std::size_t row = 0;
-        if (f.scores != nullptr || f.names != nullptr) {
-            std::string error = ReadTableRow(words, row);
-            if (!error.empty()) return error;
-            return f.scores != nullptr ? ReadRow(words, 2, f, (view.*f.scores)[row])
-                                       : ReadRow(words, 2, f, (view.*f.names)[row]);
-        }
-        if (f.perGame != nullptr) return ReadRow(words, 1, f, view.*f.perGame);
-        if (f.text != nullptr) {
-            std::array<std::string, 1> value;
-            std::string error = ReadRow(words, 1, f, value);
-            if (error.empty()) view.*f.text = value[0];
-            return error;
-        }
         std::int64_t value = 0;
-        const int low = f.number != nullptr ? f.low : 0;
-        const int high = f.number != nullptr ? f.high : f.flag != nullptr ? 1 : 255;
-        if (words.size() != 2 || !ParseInt(words[1], low, high, value)) {
-            return words.size() != 2 ? "takes one value" : OutOfRange(words[1], low, high);
+        if (words.size() != 2 || !ParseInt(words[1], f.low, f.high, value)) {
+            return words.size() != 2 ? "takes one value" : OutOfRange(words[1], f.low, f.high);
         }
         if (f.number != nullptr) view.*f.number = static_cast<int>(value);
         if (f.flag != nullptr) view.*f.flag = value != 0;
-        if (f.component != nullptr) view.*f.component = static_cast<double>(value);
         return {};
     }
-    return "\"" + name + "\" is not a field of the start state";
+    SavedReader saved{words, false, {}};
+    VisitSavedFields(static_cast<SavedFields&>(view), saved);
+    if (!saved.found) return "\"" + name + "\" is not a field of the start state";
+    if (!saved.error.empty()) return saved.error;
+    // An option the options dialog could not have set is refused, not brought into range.
+    SavedFields inRange = view;
+    inRange.BringOptionsIntoRange();
+    if (Options(inRange) != Options(view)) return "\"" + words[1] + "\" is outside its range";
+    return {};
 }
