@@ -143,9 +143,10 @@ struct SavedWriter {
     std::string& text;
     template <typename Table>
     void Patterns(const char* /*name*/, const Table& /*patterns*/) {}
-    template <typename Scores, typename Names>
-    void Tables(TableKind /*kind*/, const char* scoresName, const Scores& scores,
-                const char* namesName, const Names& names) {
+    template <typename Pair>
+    void Tables(TableKind /*kind*/, const char* scoresName, const char* namesName, Pair pair) {
+        const auto& scores = pair.scores;
+        const auto& names = pair.names;
         for (std::size_t row = 0; row < scores.size(); ++row) {
             text += Line(ArrayWords(scoresName, scores[row], static_cast<int>(row) + 1));
         }
@@ -177,9 +178,10 @@ struct SavedReader {
     }
     template <typename Table>
     void Patterns(const char* /*name*/, Table& /*patterns*/) {}
-    template <typename Scores, typename Names>
-    void Tables(TableKind /*kind*/, const char* scoresName, Scores& scores, const char* namesName,
-                Names& names) {
+    template <typename Pair>
+    void Tables(TableKind /*kind*/, const char* scoresName, const char* namesName, Pair pair) {
+        auto& scores = pair.scores;
+        auto& names = pair.names;
         const bool isScores = Named(scoresName);
         if (!isScores && !Named(namesName)) return;
         std::int64_t row = 0;
@@ -223,8 +225,8 @@ struct OptionValues {
     std::vector<double> values;
     template <typename Table>
     void Patterns(const char*, const Table&) {}
-    template <typename Scores, typename Names>
-    void Tables(TableKind, const char*, const Scores&, const char*, const Names&) {}
+    template <typename Pair>
+    void Tables(TableKind, const char*, const char*, Pair) {}
     template <typename Columns>
     void Statistics(const Columns&) {}
     template <typename T>
@@ -236,7 +238,7 @@ struct OptionValues {
 
 std::vector<double> Options(const SavedFields& saved) {
     OptionValues visit;
-    VisitSavedFields(saved, visit);
+    VisitSavedFields(visit, saved);
     return visit.values;
 }
 
@@ -249,7 +251,7 @@ std::string ReplayStateLines(const CFdWinView& view) {
         text += Line({std::string(f.name), std::to_string(value)});
     }
     SavedWriter saved{text};
-    VisitSavedFields(static_cast<const SavedFields&>(view), saved);
+    VisitSavedFields(saved, static_cast<const SavedFields&>(view));
     text += Line(ArrayWords("courseGames", view.courseGames));
     text += Line({"random", std::to_string(view.random.State())});
     std::vector<std::string> deck = ArrayWords("deck", view.deck.order);
@@ -290,7 +292,7 @@ std::string ApplyReplayState(CFdWinView& view, const std::vector<std::string>& w
         return {};
     }
     SavedReader saved{words, false, {}};
-    VisitSavedFields(static_cast<SavedFields&>(view), saved);
+    VisitSavedFields(saved, static_cast<SavedFields&>(view));
     if (!saved.found) return "\"" + name + "\" is not a field of the start state";
     if (!saved.error.empty()) return saved.error;
     // An option the options dialog could not have set is refused, not brought into range.
