@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,11 +18,15 @@
 #include <vector>
 
 #include "hosts/headless/HeadlessHost.h"
+#include "platform/RasterOps.h"
 #include "savedata/FDSerial.h"
 #include "view/CFdWinView.h"
 
 #ifdef PIPSQUARE_BENCH_QT
 #include <QImage>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -62,6 +68,21 @@ void BM_PresentAll_1280x960(benchmark::State& state) {
 }
 void BM_PresentAll_1000x750_Halftone(benchmark::State& state) {
     PresentAll(state, 1000, 750);
+}
+// The same at each vector width the processor has.
+void HalftoneAt(benchmark::State& state, int bytes) {
+    if (!UseHalftoneVectorBytes(bytes)) {
+        state.SkipWithError("not on this processor");
+        return;
+    }
+    PresentAll(state, 1000, 750);
+    UseHalftoneVectorBytes(0);
+}
+void BM_PresentAll_1000x750_Halftone16(benchmark::State& state) {
+    HalftoneAt(state, 16);
+}
+void BM_PresentAll_1000x750_Halftone32(benchmark::State& state) {
+    HalftoneAt(state, 32);
 }
 // Full screen at four times (a 4K display): every pixel replicated.
 void BM_PresentAll_2560x1920_Whole(benchmark::State& state) {
@@ -107,6 +128,67 @@ void BM_MemcpyFrame_2560x1920(benchmark::State& state) {
     MemcpyFrame(state, 2560, 1920);
 }
 
+#if defined(__x86_64__)
+// The halftone's anchor: a plain box filter with AVX2 doing the same work, 640 x 480 to
+// 1000 x 750, each destination pixel the average of the two-by-two block at its place: the
+// two rows averaged, then each pixel with its right neighbour, four destination pixels a step.
+__attribute__((target("avx2"))) void BoxFilter(const std::uint32_t* src, int sw, std::uint32_t* dst,
+                                               int dw, int dh, const std::int32_t* columnAt,
+                                               const std::int32_t* rowAt, std::uint32_t* mixed) {
+    for (int y = 0; y < dh; ++y) {
+        const std::uint32_t* a = src + static_cast<std::ptrdiff_t>(rowAt[y]) * sw;
+        const std::uint32_t* b = a + sw;
+        for (int x = 0; x < sw; x += 8) {  // sw is a multiple of 8
+            const __m256i top = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
+            const __m256i bottom = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(mixed + x),
+                                _mm256_avg_epu8(top, bottom));
+        }
+        std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * dw;
+        int x = 0;
+        const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+        const auto pair = [&](int d) {
+            long long v;
+            std::memcpy(&v, mixed + columnAt[d], sizeof v);
+            return v;
+        };
+        for (; x + 4 <= dw; x += 4) {
+            // Four pixels and their right neighbours, averaged, the four answers packed.
+            const __m256i v = _mm256_setr_epi64x(pair(x), pair(x + 1), pair(x + 2), pair(x + 3));
+            const __m256i mean = _mm256_avg_epu8(v, _mm256_srli_epi64(v, 32));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(mean, evens)));
+        }
+        for (; x < dw; ++x) {
+            const std::uint32_t l = mixed[columnAt[x]], r = mixed[columnAt[x] + 1];
+            out[x] = (l | r) - (((l ^ r) >> 1) & 0x7F7F7F7Fu);  // bytewise rounded average
+        }
+    }
+}
+
+void BM_BoxFilterAvx2_640x480_To_1000x750(benchmark::State& state) {
+    if (!__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("not on this processor");
+        return;
+    }
+    constexpr int sw = 640, sh = 480, dw = 1000, dh = 750;
+    TitleView title(sw, sh);
+    const Surface& playfield = title.view.playfield.composeBuffer;
+    std::vector<std::int32_t> columnAt(dw), rowAt(dh);
+    for (int x = 0; x < dw; ++x) columnAt[x] = std::min(x * sw / dw, sw - 2);
+    for (int y = 0; y < dh; ++y) rowAt[y] = std::min(y * sh / dh, sh - 2);
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(dw) * dh), mixed(sw);
+    for (auto _ : state) {
+        BoxFilter(playfield.Row(0), sw, frame.data(), dw, dh, columnAt.data(), rowAt.data(),
+                  mixed.data());
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * dw * dh * 4);
+}
+BENCHMARK(BM_BoxFilterAvx2_640x480_To_1000x750)->Unit(benchmark::kMicrosecond);
+#endif
+
 #ifdef PIPSQUARE_BENCH_QT
 // What a host scaling the 640 x 480 playfield itself would pay: Qt's smooth scaling to 1000 x 750.
 void BM_QtSmoothScale_640x480_To_1000x750(benchmark::State& state) {
@@ -133,6 +215,8 @@ BENCHMARK(BM_QtSmoothScale_640x480_To_1000x750)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentAll_640x480)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentAll_1280x960)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentAll_1000x750_Halftone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentAll_1000x750_Halftone16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentAll_1000x750_Halftone32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentAll_1280x960_Solid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentAll_2560x1920_Whole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawCardSlot_1280x960)->Unit(benchmark::kMicrosecond);

@@ -103,9 +103,9 @@ protected:
 
 // Working rows of the scaler, kept by its caller from one scaling to the next.
 struct ScalerScratch {
-    std::vector<std::uint16_t> weights;  // the column weights laid out per channel
-    std::vector<std::uint32_t> pairs;    // where each column's pair starts in a source row
-    std::vector<std::int16_t> blended;   // two source rows blended across, and a black one
+    std::vector<std::uint8_t> weights;  // the column weights beside each channel's byte pair
+    std::vector<std::uint32_t> pairs;   // where each column's pair starts in a source row
+    std::vector<std::int16_t> blended;  // two source rows blended across, and a black one
 };
 
 // Columns [x0, x1) of a composite row: the back pixel where the front one is the key colour,
@@ -113,6 +113,12 @@ struct ScalerScratch {
 void KeyedRow(Rgb* out, const Rgb* front, const Rgb* back, int x0, int x1, Rgb key);
 // Columns [x0, x1) of a monochrome mask row: 1 where the pixel is the key colour, 0 elsewhere.
 void KeyBitsRow(std::uint8_t* bits, const Rgb* pixels, int x0, int x1, Rgb key);
+
+// The width in bytes of the vectors the halftone runs on: the widest this processor has of
+// those the build knows (16, and 32 with AVX2 on x86-64). UseHalftoneVectorBytes picks another
+// width (0: the widest again), false when the processor or the build lacks it.
+int HalftoneVectorBytes();
+bool UseHalftoneVectorBytes(int bytes);
 
 // Writes the rectangle `to` of dst, which must lie on it. OneToOne, Double and Whole read source
 // pixels (x, y), (x / 2, y / 2) and (x / factor, y / factor) of it; ByAxes reads what columns

@@ -8,11 +8,17 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/HalftoneWide.h"
 #include "platform/RasterOps.h"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
+
+// The halftone's passes on the build's own vectors.
+namespace halftone_base {
+#include "platform/HalftonePass.h"
+}  // namespace halftone_base
 
 namespace {
 
@@ -118,7 +124,8 @@ void StretchNearest(Surface& dst, Rect to, const Surface& src, Rect from, Span v
 
 // --- The scaler -------------------------------------------------------------------------------
 //
-// The loops work on 16-byte vectors of the compiler's vector extension, which every build
+// The loops work on 16-byte vectors of the compiler's vector extension (the halftone's passes,
+// in HalftonePass.h, on 32 bytes too where the processor has AVX2), which every build
 // (any optimisation level, any instruction set) turns into the same few vector instructions;
 // no loop is left for the optimiser to vectorise in its own way. Pixels are handled byte by
 // byte as they lie in memory (blue, green, red, empty on a little-endian machine), each byte a
@@ -127,19 +134,12 @@ void StretchNearest(Surface& dst, Rect to, const Surface& src, Rect from, Span v
 static_assert(std::endian::native == std::endian::little);
 
 using U8x16 = std::uint8_t __attribute__((vector_size(16)));
-using U8x8 = std::uint8_t __attribute__((vector_size(8)));
-using U16x8 = std::uint16_t __attribute__((vector_size(16)));
-using I16x8 = std::int16_t __attribute__((vector_size(16)));
-using I32x8 = std::int32_t __attribute__((vector_size(32)));
 using U32x4 = std::uint32_t __attribute__((vector_size(16)));
 
 // Each vector type as it may lie at any address and alias any other type. A typedef, not an
 // alias template: clang drops the alignment attribute of an alias template, and a cast to one
 // then loads with the vector's full alignment.
 typedef U8x16 U8x16Anywhere __attribute__((aligned(1), may_alias));
-typedef U8x8 U8x8Anywhere __attribute__((aligned(1), may_alias));
-typedef U16x8 U16x8Anywhere __attribute__((aligned(1), may_alias));
-typedef I16x8 I16x8Anywhere __attribute__((aligned(1), may_alias));
 typedef U32x4 U32x4Anywhere __attribute__((aligned(1), may_alias));
 
 template <typename V>
@@ -147,18 +147,6 @@ struct Anywhere;
 template <>
 struct Anywhere<U8x16> {
     using Type = U8x16Anywhere;
-};
-template <>
-struct Anywhere<U8x8> {
-    using Type = U8x8Anywhere;
-};
-template <>
-struct Anywhere<U16x8> {
-    using Type = U16x8Anywhere;
-};
-template <>
-struct Anywhere<I16x8> {
-    using Type = I16x8Anywhere;
 };
 template <>
 struct Anywhere<U32x4> {
@@ -174,29 +162,6 @@ V Load(const void* from) {
 template <typename V>
 void Store(void* to, V v) {
     *static_cast<typename Anywhere<V>::Type*>(to) = v;
-}
-
-// The high halves of the 32-bit products of the lanes.
-I16x8 MulHigh(I16x8 a, I16x8 b) {
-#if defined(__SSE2__)
-    return reinterpret_cast<I16x8>(
-        _mm_mulhi_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
-#else
-    const I32x8 product = __builtin_convertvector(a, I32x8) * __builtin_convertvector(b, I32x8);
-    return __builtin_convertvector(product >> 16, I16x8);
-#endif
-}
-
-// Sixteen lanes of 0..255 as bytes.
-U8x16 Narrow(I16x8 a, I16x8 b) {
-#if defined(__SSE2__)
-    return reinterpret_cast<U8x16>(
-        _mm_packus_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
-#else
-    const U8x16 lo = reinterpret_cast<U8x16>(a), hi = reinterpret_cast<U8x16>(b);
-    return __builtin_shufflevector(lo, hi, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28,
-                                   30);
-#endif
 }
 
 void OneToOne(Surface& dst, Rect to, ScaleSource& source) {
@@ -277,26 +242,56 @@ void Whole(Surface& dst, Rect to, ScaleSource& source, int factor) {
 // stays within 16 bits.
 constexpr std::int16_t kBias = 32;
 
+// The halftone's passes at one vector width, and the width the processor takes best.
+struct HalftonePasses {
+    int bytes;
+    void (*across)(const std::uint8_t* bytes, const std::uint32_t* pairs,
+                   const std::uint8_t* weights, std::size_t width, std::int16_t* out,
+                   std::int16_t bias);
+    void (*down)(const std::int16_t* a, const std::int16_t* b, int w, std::uint8_t* out,
+                 std::size_t lanes);
+};
+
+constexpr HalftonePasses kBasePasses{static_cast<int>(halftone_base::kPassBytes),
+                                     halftone_base::Across, halftone_base::Down};
+#if defined(PIPSQUARE_WIDE_HALFTONE)
+constexpr HalftonePasses kWidePasses{32, halftone_wide::Across, halftone_wide::Down};
+
+bool WideAvailable() {
+    return __builtin_cpu_supports("avx2") != 0;
+}
+#endif
+
+const HalftonePasses* BestPasses() {
+#if defined(PIPSQUARE_WIDE_HALFTONE)
+    if (WideAvailable()) return &kWidePasses;
+#endif
+    return &kBasePasses;
+}
+
+const HalftonePasses* passesInUse = BestPasses();
+
 class Halftone {
 public:
     Halftone(const StretchAxis& columns, ScaleSource& source, ScalerScratch& scratch)
         : source_(source),
           width_(static_cast<std::size_t>(columns.count)),
           lanes_(4 * width_),
-          scratch_(scratch) {
-        // Each destination pixel's weights, lane by lane over its pair: low three times, 0,
-        // high three times, 0.
+          scratch_(scratch),
+          passes_(*passesInUse) {
+        // Each destination pixel's weights beside its channels' byte pairs: low and high for
+        // blue, green and red, then 0 and 0 for the empty byte.
         scratch.weights.resize(8 * width_);
         scratch.pairs.resize(width_);
         for (std::size_t d = 0; d < width_; ++d) {
             scratch.pairs[d] = static_cast<std::uint32_t>(sizeof(Rgb) * columns.at[d]);
-            std::uint16_t* w = scratch.weights.data() + 8 * d;
+            std::uint8_t* w = scratch.weights.data() + 8 * d;
             for (int c = 0; c < 4; ++c) {
-                w[c] = c < 3 ? columns.low[d] : 0;
-                w[4 + c] = c < 3 ? columns.high[d] : 0;
+                w[2 * c] = c < 3 ? columns.low[d] : 0;
+                w[2 * c + 1] = c < 3 ? columns.high[d] : 0;
             }
         }
-        scratch.blended.assign(3 * lanes_ + 16, kBias);
+        scratch.blended.assign(3 * lanes_, kBias);
         slots_[0] = scratch.blended.data();
         slots_[1] = slots_[0] + lanes_;
         black_ = slots_[1] + lanes_;
@@ -309,80 +304,23 @@ public:
             if (inSlot_[s] == y) return slots_[s];
         }
         const int s = inSlot_[0] == keep ? 1 : 0;
-        Across(source_.Row(y), slots_[s]);
+        passes_.across(reinterpret_cast<const std::uint8_t*>(source_.Row(y)), scratch_.pairs.data(),
+                       scratch_.weights.data(), width_, slots_[s], kBias);
         inSlot_[s] = y;
         return slots_[s];
     }
 
+    // Two blended rows down into a destination row; w is the weight of b.
     void Down(const std::int16_t* a, const std::int16_t* b, int w, Rgb* row) const {
-        auto* const out = reinterpret_cast<std::uint8_t*>(row);
-        const std::size_t lanes = lanes_;
-        std::size_t k = 0;
-        if (w == 0 || w == kWeightOne) {
-            const std::int16_t* only = w == 0 ? a : b;
-            for (; k + 16 <= lanes; k += 16) {
-                Store(out + k, Narrow(Load<I16x8>(only + k) >> 6, Load<I16x8>(only + k + 8) >> 6));
-            }
-            for (; k < lanes; ++k) out[k] = static_cast<std::uint8_t>(only[k] >> 6);
-            return;
-        }
-        // Here w is the weight of b.
-        const auto scale = static_cast<std::int16_t>(512 * w);
-        const auto blend = [scale](I16x8 x, I16x8 y) {
-            const I16x8 twice = (y - x) + (y - x);
-            return (x + MulHigh(twice, I16x8{} + scale)) >> 6;
-        };
-        for (; k + 16 <= lanes; k += 16) {
-            const I16x8 lo = blend(Load<I16x8>(a + k), Load<I16x8>(b + k));
-            const I16x8 hi = blend(Load<I16x8>(a + k + 8), Load<I16x8>(b + k + 8));
-            Store(out + k, Narrow(lo, hi));
-        }
-        for (; k < lanes; ++k) {
-            const int high = ((2 * (b[k] - a[k])) * scale) >> 16;
-            out[k] = static_cast<std::uint8_t>((a[k] + high) >> 6);
-        }
+        passes_.down(a, b, w, reinterpret_cast<std::uint8_t*>(row), lanes_);
     }
 
 private:
-    // The stores of the loops below may alias anything, so the loops read only locals.
-    void Across(const Rgb* in, std::int16_t* out) {
-        // Each destination pixel: its pair, 16 bits a channel, times its weights, the two
-        // halves added.
-        const auto* const bytes = reinterpret_cast<const std::uint8_t*>(in);
-        const std::uint16_t* const weights = scratch_.weights.data();
-        const std::uint32_t* const pairs = scratch_.pairs.data();
-        const std::size_t width = width_;
-        const U16x8 bias = U16x8{} + static_cast<std::uint16_t>(kBias);
-        const auto pair = [&](std::size_t d) {
-            return __builtin_convertvector(Load<U8x8>(bytes + pairs[d]), U16x8) *
-                   Load<U16x8>(weights + 8 * d);
-        };
-        const auto two = [&](std::size_t d) {
-            const U16x8 first = pair(d), second = pair(d + 1);
-            const U16x8 lows = __builtin_shufflevector(first, second, 0, 1, 2, 3, 8, 9, 10, 11);
-            const U16x8 highs = __builtin_shufflevector(first, second, 4, 5, 6, 7, 12, 13, 14, 15);
-            return lows + highs + bias;
-        };
-        std::size_t d = 0;
-        for (; d + 4 <= width; d += 4) {
-            const U16x8 left = two(d), right = two(d + 2);
-            Store(out + 4 * d, left);
-            Store(out + 4 * d + 8, right);
-        }
-        for (; d < width; ++d) {
-            const std::uint8_t* p = bytes + pairs[d];
-            const std::uint16_t* w = weights + 8 * d;
-            for (std::size_t c = 0; c < 4; ++c) {
-                out[4 * d + c] =
-                    static_cast<std::int16_t>(p[c] * w[c] + p[4 + c] * w[4 + c] + kBias);
-            }
-        }
-    }
-
     ScaleSource& source_;
     const std::size_t width_;
     const std::size_t lanes_;
     ScalerScratch& scratch_;
+    const HalftonePasses& passes_;
     std::int16_t* slots_[2] = {};
     const std::int16_t* black_ = nullptr;
     int inSlot_[2] = {INT_MIN, INT_MIN};
@@ -470,6 +408,26 @@ int StretchAxis::Lowest() const {
 
 int StretchAxis::Highest() const {
     return count > 0 ? *std::max_element(at.begin(), at.end()) + 1 : 0;
+}
+
+int HalftoneVectorBytes() {
+    return passesInUse->bytes;
+}
+
+bool UseHalftoneVectorBytes(int bytes) {
+    if (bytes == 0) {
+        passesInUse = BestPasses();
+        return true;
+    }
+#if defined(PIPSQUARE_WIDE_HALFTONE)
+    if (bytes == kWidePasses.bytes && WideAvailable()) {
+        passesInUse = &kWidePasses;
+        return true;
+    }
+#endif
+    if (bytes != kBasePasses.bytes) return false;
+    passesInUse = &kBasePasses;
+    return true;
 }
 
 void Scale(Surface& dst, Rect to, Scaling scaling, ScaleSource& source, const StretchAxis& columns,

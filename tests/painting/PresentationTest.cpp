@@ -1,11 +1,13 @@
 // Presentation: margins, the composite with the background, and the copies to the window at
 // 1:1, exact doubling and smoothed scales.
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "PaintingFixture.h"
 #include "StripReference.h"
 #include "painting/Colours.h"
+#include "platform/RasterOps.h"
 
 namespace {
 
@@ -135,6 +137,39 @@ TEST_F(PresentationTest, WholeFramesShowWhatTheirStripsShow) {
             }
         }
     }
+}
+
+// Every vector width the halftone runs on gives the steps' pixels; the processor's widest is
+// the one taken unless told.
+TEST_F(PresentationTest, EveryVectorWidthShowsWhatTheStepsShow) {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) {
+        EXPECT_EQ(HalftoneVectorBytes(), 32);
+    }
+#endif
+    const Rect asked{601, 411, 37, 67};
+    for (const int bytes : {16, 32}) {
+        if (!UseHalftoneVectorBytes(bytes)) {
+            std::cout << bytes << "-byte vectors: not on this processor\n";
+            continue;
+        }
+        for (const bool picture : {true, false}) {
+            SetEraseColour(picture ? kTransparentKey : RGB(10, 10, 10));
+            for (const auto& [width, height] : kSizes) {
+                SCOPED_TRACE(testing::Message() << bytes << " bytes, " << width << "x" << height
+                                                << (picture ? " picture" : " solid"));
+                SetWindow(width, height);
+                const Surface all = ByStrips([](StripReference& r) { r.PresentAll(); });
+                playfield.PresentAll();
+                EXPECT_TRUE(host.window == all);
+                SetWindow(width, height);
+                const Surface one = ByStrips([&](StripReference& r) { r.PresentRect(asked); });
+                playfield.PresentRect(asked.x, asked.y, asked.w, asked.h);
+                EXPECT_TRUE(host.window == one);
+            }
+        }
+    }
+    UseHalftoneVectorBytes(0);
 }
 
 TEST_F(PresentationTest, RectanglesShowWhatTheStepsShow) {
