@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -103,6 +104,10 @@ void ClientArea::paintEvent(QPaintEvent* event) {
             QRectF(inside), frame,
             ClientGeometry::ToCoreF(inside.translated(-shown_.topLeft()), shown_.size(),
                                     QSize(frame.width(), frame.height())));
+    }
+    if (!painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, [this] { host_.AfterFirstFrame(); });
     }
     // The ring lies over the window only: the playfield's buffers never see it.
     if (const std::optional<QRect> ring = Ring(); ring && ring->intersects(area)) {

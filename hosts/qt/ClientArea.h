@@ -67,4 +67,5 @@ private:
     bool wholeMultiples_ = false;
     bool screenWatched_ = false;
     bool detached_ = false;
+    bool painted_ = false;
 };

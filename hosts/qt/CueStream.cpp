@@ -1,5 +1,5 @@
-// The sound output: one PulseAudio playback stream, opened at the first cue and kept open,
-// corked while nothing plays, reopened at the next cue after the server went away.
+// The sound output: one PulseAudio playback stream, opened when prepared or at the first cue and
+// kept open, corked while nothing plays, reopened at the next cue after the server went away.
 #include "hosts/qt/CueStream.h"
 
 #include <pulse/pulseaudio.h>
@@ -38,7 +38,7 @@ CueStream::~CueStream() {
     pa_threaded_mainloop_free(loop_);
 }
 
-bool CueStream::Play(Pcm pcm) {
+bool CueStream::StartLoop() {
     if (loopFailed_) return false;
     if (loop_ == nullptr) {
         loop_ = pa_threaded_mainloop_new();
@@ -49,6 +49,18 @@ bool CueStream::Play(Pcm pcm) {
             return false;
         }
     }
+    return true;
+}
+
+void CueStream::Prepare() {
+    if (!StartLoop()) return;
+    pa_threaded_mainloop_lock(loop_);
+    if (context_ == nullptr) Connect();
+    pa_threaded_mainloop_unlock(loop_);
+}
+
+bool CueStream::Play(Pcm pcm) {
+    if (!StartLoop()) return false;
     pa_threaded_mainloop_lock(loop_);
     pending_ = std::move(pcm);
     pendingSince_ = std::chrono::steady_clock::now();

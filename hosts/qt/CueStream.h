@@ -1,5 +1,5 @@
-// The sound output: one PulseAudio playback stream, opened at the first cue and kept open,
-// corked while nothing plays, reopened at the next cue after the server went away.
+// The sound output: one PulseAudio playback stream, opened when prepared or at the first cue and
+// kept open, corked while nothing plays, reopened at the next cue after the server went away.
 #pragma once
 
 #include <QObject>
@@ -28,8 +28,12 @@ public:
     // while the connection is being made the cue waits for it, and is dropped if it would
     // start late. False when no output can be had at all.
     bool Play(Pcm pcm);
+    // Connects to the server and opens the stream, corked, before any cue; returns at once.
+    void Prepare();
 
 private:
+    // The loop the connection runs on, started at the first need. False when it cannot run.
+    bool StartLoop();
     void Connect();
     void Disconnect();
     void OpenStream();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
+#include <QDir>
 #include <QFontMetrics>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -116,6 +117,11 @@ void QtHost::InvalidateWindow(Rect changed) {
     const int y1 = std::min(changed.y + changed.h, window_.Height());
     if (x0 >= x1 || y0 >= y1) return;
     if (repaint_) repaint_(QRect(x0, y0, x1 - x0, y1 - y0));
+}
+
+void QtHost::AfterFirstFrame() {
+    // The folder named as the cues name their files, so that the decoded cues are found again.
+    sound_.Prepare(SoundPlayer::ResolveCue("sound", QDir::currentPath()));
 }
 
 void QtHost::CloseMainWindow() {

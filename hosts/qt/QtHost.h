@@ -38,6 +38,10 @@ public:
         repaint_ = std::move(sink);
     }
 
+    // The first frame is on the screen: the audio server is connected to in the background,
+    // so that the first cue plays on time.
+    void AfterFirstFrame();
+
     // Host
     void SetTimer(int id, int periodMs) override { timers_.Arm(id, periodMs); }
     void KillTimer(int id) override { timers_.Kill(id); }

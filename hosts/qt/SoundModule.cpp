@@ -1,5 +1,5 @@
 // pipsquare-sound: the sound cues, decoded once and played on one output stream, a new cue
-// cutting off the one playing. A module of its own, loaded by the program at its first cue.
+// cutting off the one playing. A module of its own, loaded by the program after its start.
 #include "hosts/qt/SoundModule.h"
 
 #include <cstdio>
@@ -17,6 +17,7 @@ namespace {
 struct Cues {
     std::map<std::string, CueStream::Pcm> decoded;  // by path; null for a rejected file
     CueStream output;
+    bool folderRead = false;
 };
 
 Cues* cues = nullptr;
@@ -33,6 +34,8 @@ CueStream::Pcm Decode(const std::string& path) {
 
 // Every cue of the folder at once, so that no cue reads a file during a game.
 void DecodeFolder(const std::filesystem::path& folder) {
+    if (cues->folderRead) return;
+    cues->folderRead = true;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string file = entry.path().string();
@@ -45,14 +48,19 @@ void DecodeFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 PIPSQUARE_EXPORT bool PipsquareStartCue(const char* path) {
-    const bool first = cues == nullptr;
-    if (first) cues = new Cues;
+    if (cues == nullptr) cues = new Cues;
     auto [at, added] = cues->decoded.try_emplace(path);
     if (added) at->second = Decode(path);
     const bool playing = at->second != nullptr && cues->output.Play(at->second);
-    // The rest of the folder while the first cue connects to the server.
-    if (first) DecodeFolder(std::filesystem::path(path).parent_path());
+    // Unprepared, the rest of the folder while the first cue connects to the server.
+    DecodeFolder(std::filesystem::path(path).parent_path());
     return playing;
+}
+
+PIPSQUARE_EXPORT void PipsquarePrepareCues(const char* folder) {
+    if (cues == nullptr) cues = new Cues;
+    cues->output.Prepare();
+    DecodeFolder(folder);
 }
 
 PIPSQUARE_EXPORT void PipsquareReleaseCues() {

@@ -1,4 +1,5 @@
-// Resolving the cues' files, and the sound module loaded at the first cue.
+// Resolving the cues' files, and the sound module loaded in the background or at the first
+// cue.
 #include "hosts/qt/SoundPlayer.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,26 @@
 SoundPlayer::SoundPlayer(QString modulePath) : modulePath_(std::move(modulePath)) {}
 
 SoundPlayer::~SoundPlayer() {
+    Prepared();
     if (release_ != nullptr) release_();
+}
+
+bool SoundPlayer::ServerLikely() {
+    if (qEnvironmentVariableIsSet("PULSE_SERVER")) return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/pulse/native"))) ||
+           QFileInfo::exists(QStringLiteral("/run/pulse/native"));
+}
+
+void SoundPlayer::Prepare(const QString& cueFolder) {
+    if (tried_ || preparing_.joinable() || !ServerLikely()) return;
+    preparing_ = std::thread([this, folder = cueFolder.toUtf8()] {
+        if (LoadModule() && prepare_ != nullptr) prepare_(folder.constData());
+    });
+}
+
+void SoundPlayer::Prepared() {
+    if (preparing_.joinable()) preparing_.join();
 }
 
 QString SoundPlayer::ResolveCue(const std::string& file, const QString& directory) {
@@ -18,6 +38,7 @@ QString SoundPlayer::ResolveCue(const std::string& file, const QString& director
 }
 
 bool SoundPlayer::Play(const std::string& file) {
+    Prepared();
     const QString path = ResolveCue(file, QDir::currentPath());
     if (!QFileInfo(path).isFile() || !LoadModule()) return false;
     return start_(path.toUtf8().constData());
@@ -34,6 +55,7 @@ bool SoundPlayer::LoadModule() {
     if (!module_.load()) return false;
     start_ = reinterpret_cast<StartCueFunction>(module_.resolve(kStartCueSymbol));
     release_ = reinterpret_cast<ReleaseCuesFunction>(module_.resolve(kReleaseCuesSymbol));
+    prepare_ = reinterpret_cast<PrepareCuesFunction>(module_.resolve(kPrepareCuesSymbol));
     if (start_ == nullptr || release_ == nullptr) start_ = nullptr, release_ = nullptr;
     return start_ != nullptr;
 }

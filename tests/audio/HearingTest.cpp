@@ -1,6 +1,6 @@
 // The desktop program's sound cues as heard: played through its sound module on a private
-// PulseAudio server and recorded at the sink, every cue must sound whole and on time, one
-// cutting off another, and again after the server was restarted.
+// PulseAudio server and recorded at the sink, every cue must sound whole and on time, the first
+// one too, one cutting off another, and again after the server was restarted.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -62,6 +62,13 @@ protected:
         const char* module = getenv("PIPSQUARE_SOUND_MODULE");
         player = std::make_unique<SoundPlayer>(
             QString::fromLocal8Bit(module != nullptr ? module : PIPSQUARE_SOUND_MODULE));
+        // As the program does once its first frame is shown: the stream is there, corked,
+        // before the first cue, which then plays on time like every other.
+        player->Prepare(SoundPlayer::ResolveCue("sound", gameDir));
+        const Clock::time_point giveUp = Clock::now() + 10s;
+        while (OurStream().count == 0 && Clock::now() < giveUp) Wait(20ms);
+        ASSERT_EQ(OurStream().count, 1) << "the prepared player opened its stream";
+        EXPECT_TRUE(OurStream().corked) << "and keeps it corked until a cue comes";
     }
     static void TearDownTestSuite() {
         player.reset();
@@ -128,8 +135,8 @@ protected:
                     latency.empty() ? 0.0 : latency.back(), Describe(acts, heard).c_str());
         for (size_t i = 0; i < heard.size(); ++i) {
             EXPECT_TRUE(heard[i].whole) << "act " << i << ", " << acts[i].cues.back()->name;
-            // Late sound is out of time with the game. The first cue, and the first after the
-            // server came back, also wait for the connection.
+            // Late sound is out of time with the game. The first cue after the server came
+            // back also waits for the connection.
             const bool connects = connecting && i == 0;
             EXPECT_LT(heard[i].latencyMs, connects ? 250 : 100) << "act " << i;
         }
@@ -169,7 +176,7 @@ protected:
 std::unique_ptr<AudioServer> HearingTest::server;
 std::unique_ptr<SoundPlayer> HearingTest::player;
 QString HearingTest::gameDir;
-bool HearingTest::connecting = true;
+bool HearingTest::connecting = false;
 
 std::vector<Step> Repeated(const std::string& cue, int times, Clock::duration apart) {
     return std::vector<Step>(size_t(times), Step{{cue}, apart});

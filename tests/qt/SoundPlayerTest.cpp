@@ -1,10 +1,11 @@
-// Sound cues: the program's file names to files, the module loaded at the first cue, and
-// silence where there is no file, a malformed one or no module.
+// Sound cues: the program's file names to files, the module loaded ahead where a server runs or
+// at the first cue, and silence where there is no file, a malformed one or no module.
 #include <gtest/gtest.h>
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -77,6 +78,46 @@ TEST_F(SoundPlayerTest, TheModuleIsLoadedAtTheFirstCue) {
     player.Play("sound\\stock.wav");  // plays where the machine has an audio output
     EXPECT_TRUE(player.ModuleLoaded());
     player.Play("sound\\stock.wav");
+}
+
+// Preparing loads the module (and connects) only where an audio server seems to run: an
+// address named, or a server's socket in the runtime folder. Elsewhere it costs nothing.
+TEST_F(SoundPlayerTest, PreparingLoadsTheModuleOnlyWhereAServerSeemsToRun) {
+    struct Case {
+        const char* name;
+        bool address, socket, loads;
+    };
+    const Case cases[] = {
+        {"an address", true, false, true},
+        {"a socket in the runtime folder", false, true, true},
+        {"neither", false, false, false},
+    };
+    if (QFileInfo::exists(QStringLiteral("/run/pulse/native"))) GTEST_SKIP() << "a system server";
+    const QByteArray server = qgetenv("PULSE_SERVER"), runtime = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir run;
+        ASSERT_TRUE(run.isValid());
+        if (c.socket) {
+            ASSERT_TRUE(QDir(run.path()).mkdir(QStringLiteral("pulse")));
+            QFile socket(run.filePath(QStringLiteral("pulse/native")));  // stands for one
+            ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+        }
+        qputenv("XDG_RUNTIME_DIR", run.path().toLocal8Bit());
+        if (c.address) {
+            qputenv("PULSE_SERVER", run.filePath(QStringLiteral("none")).toLocal8Bit());
+        } else {
+            qunsetenv("PULSE_SERVER");
+        }
+        SoundPlayer player(QStringLiteral(PIPSQUARE_SOUND_MODULE));
+        player.Prepare(SoundPlayer::ResolveCue("sound", QDir::currentPath()));
+        EXPECT_FALSE(player.Play("sound\\no-such-cue.wav"));  // waits for the preparation
+        EXPECT_EQ(player.ModuleLoaded(), c.loads);
+    }
+    hadServer ? qputenv("PULSE_SERVER", server) : qunsetenv("PULSE_SERVER");
+    hadRuntime ? qputenv("XDG_RUNTIME_DIR", runtime) : qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(SoundPlayerTest, AMalformedFileIsRejectedOnceWithALineAndNeverPlayed) {
