@@ -62,6 +62,11 @@ void AsUserWithoutFolderRights(const std::function<void()>& work) {
 
 TEST(DataFileIo, AFolderThePlayerCannotWriteIsSavedInPlace) {
     TempDir dir;
+    TempDir stateDir;  // where the save keeps its copy; the player may write it
+    const fs::path state = stateDir.File("state");
+    fs::create_directory(state);
+    fs::permissions(state, fs::perms::all);
+    const StateFolder pointed(state);
     const fs::path folder = dir.File().parent_path();
     Bytes longer = FileOf(SavedFields{});
     longer.insert(longer.end(), 40, 0xAB);
@@ -83,6 +88,7 @@ TEST(DataFileIo, AFolderThePlayerCannotWriteIsSavedInPlace) {
     EXPECT_EQ(ReadBytes(dir.File()), expected);
     EXPECT_EQ(StatOf(dir.File()).st_ino, inode);
     EXPECT_EQ(EntriesIn(folder), 1u);
+    EXPECT_FALSE(fs::exists(SaveCopyPath(dir.File(), false))) << "the copy outlived the save";
 }
 
 TEST(DataFileIo, AFileWithSeveralNamesKeepsThemAll) {

@@ -1,7 +1,6 @@
 // Saves in place keep a copy of what they write; start-up puts it back where such a save was
 // cut short, and a save that finished leaves no copy behind.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -14,28 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Points the user's state folder into the test's folder for the test's duration.
-class StateFolder {
-public:
-    explicit StateFolder(const fs::path& folder) {
-        const char* old = std::getenv("XDG_STATE_HOME");
-        if (old != nullptr) saved = old;
-        had = old != nullptr;
-        ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
-    }
-    ~StateFolder() {
-        if (had) {
-            ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
-        } else {
-            ::unsetenv("XDG_STATE_HOME");
-        }
-    }
-
-private:
-    std::string saved;
-    bool had = false;
-};
 
 SavedFields Changed() {
     SavedFields f = DistinctFields();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -28,6 +29,21 @@ TempDir::~TempDir() {
     std::error_code ignored;
     fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(path, ignored);
+}
+
+StateFolder::StateFolder(const fs::path& folder) {
+    const char* old = std::getenv("XDG_STATE_HOME");
+    if (old != nullptr) saved = old;
+    had = old != nullptr;
+    ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+}
+
+StateFolder::~StateFolder() {
+    if (had) {
+        ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_STATE_HOME");
+    }
 }
 
 Bytes ReadBytes(const fs::path& file) {

@@ -49,6 +49,20 @@ private:
     std::filesystem::path path;
 };
 
+// Points the user's state folder (where saves in place keep their copies) into a folder of
+// the test's own for the test's duration.
+class StateFolder {
+public:
+    explicit StateFolder(const std::filesystem::path& folder);
+    ~StateFolder();
+    StateFolder(const StateFolder&) = delete;
+    StateFolder& operator=(const StateFolder&) = delete;
+
+private:
+    std::string saved;
+    bool had = false;
+};
+
 Bytes ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const Bytes& bytes);
 std::int32_t IntAt(const Bytes& bytes, std::size_t offset);

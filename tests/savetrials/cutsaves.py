@@ -240,6 +240,11 @@ def main():
     sim = os.path.abspath(options.sim)
     game_dir = os.path.dirname(sim)
     cut_in_place.shim = os.path.abspath(options.shim)
+    # Copies that saves in place keep go to a state folder of the trials' own, which the
+    # unprivileged player of some cases may write too.
+    state = tempfile.mkdtemp(prefix="pipsquare-trial-state-")
+    os.chmod(state, 0o777)
+    os.environ["XDG_STATE_HOME"] = state
     ok = True
     for kind in ("linked", "read-only folder"):
         for mode in ("kill", "eio"):
@@ -248,6 +253,7 @@ def main():
     ok &= case("I/O errors on the temporary", lambda: io_errors_keep_the_old_file(sim, game_dir))
     ok &= case("full device", lambda: full_device(sim, game_dir))
     ok &= case("temporary never unowned", lambda: temporary_is_never_unowned(sim, game_dir))
+    shutil.rmtree(state, ignore_errors=True)
     return 0 if ok else 1
 
 

@@ -315,6 +315,11 @@ def main():
     sim = os.path.abspath(options.sim)
     game_dir = os.path.dirname(sim)
     rng = random.Random(options.seed)
+    # Copies that saves in place keep go to a state folder of the trials' own, which the
+    # unprivileged player of some cases may write too.
+    state = tempfile.mkdtemp(prefix="pipsquare-trial-state-")
+    os.chmod(state, 0o777)
+    os.environ["XDG_STATE_HOME"] = state
 
     # The kills land anywhere in the time one uninterrupted run of the script takes.
     folder = Folder(game_dir)
@@ -340,6 +345,12 @@ def main():
                  left, strays, failed))
         failures += failed
     ok = file_system_cases(sim, game_dir) and failures == 0
+    copies = os.listdir(os.path.join(state, "pipsquare")) if os.path.isdir(
+        os.path.join(state, "pipsquare")) else []
+    if copies:
+        print("copies left in the state folder: %s" % copies)
+        ok = False
+    shutil.rmtree(state, ignore_errors=True)
     return 0 if ok else 1
 
 
