@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QWindow>
@@ -30,7 +31,8 @@ MainWindow::MainWindow(CFdWinApp& app, QtHost& host)
     client_->setFocus();
     choices_ = WindowChoices::Load();
     ApplyLimits();
-    resize(sizeHint());
+    // Where the client had to be made smaller to fit the screen, the window starts that size.
+    resize(client_->minimumWidth() < MainFrame::kClientWidth ? minimumSize() : sizeHint());
     if (!choices_.geometry.isEmpty()) restoreGeometry(choices_.geometry);
     Command(CmdSharpPixels)->setChecked(choices_.sharpPixels);
     Command(CmdPauseWhenHidden)->setChecked(choices_.pauseWhenHidden);
@@ -157,11 +159,21 @@ void MainWindow::ApplyLimits() {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         return;
     }
+    // Where the screen has more device pixels than logical ones, the client is as large as
+    // fits, down to the playfield's own device pixels.
+    MainFrame::ClientLimits limits;
+    if (const QScreen* screen = this->screen()) {
+        const qreal ratio = screen->devicePixelRatio();
+        const int frameWidth = std::max(0, frameGeometry().width() - width());
+        const int roomWidth = qRound((screen->availableGeometry().width() - frameWidth) * ratio);
+        limits = MainFrame::FitClient(roomWidth, host_.FullScreenClientHeight(), ratio);
+    }
+    const QSize smallest(limits.minWidth, limits.minHeight);
     if (MainFrame::IsResizable(host_.IsNtFamily())) {
-        client_->setMinimumSize(MainFrame::kClientWidth, MainFrame::kClientHeight);
-        client_->setMaximumSize(MainFrame::kMaxClientWidth, MainFrame::kMaxClientHeight);
+        client_->setMinimumSize(smallest);
+        client_->setMaximumSize(limits.maxWidth, limits.maxHeight);
     } else {
-        client_->setFixedSize(MainFrame::kClientWidth, MainFrame::kClientHeight);
+        client_->setFixedSize(smallest);
     }
     const int menuHeight = menuBar()->sizeHint().height();
     setMinimumSize(client_->minimumSize() + QSize(0, menuHeight));

@@ -95,7 +95,8 @@ int QtHost::FullScreenClientHeight() {
                2 * (style->pixelMetric(QStyle::PM_MenuBarVMargin) +
                     style->pixelMetric(QStyle::PM_MenuBarPanelWidth));
     }
-    return available - frame - menu;
+    // In device pixels: what the playfield is drawn in.
+    return qRound((available - frame - menu) * screen->devicePixelRatio());
 }
 
 // --- The window surface ---
