@@ -82,6 +82,7 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
             // Groups follow the template, not the widgets' parent.
             auto* radio = new QRadioButton(parent);
             radio->setAutoExclusive(false);
+            MarkDialogControl(radio);
             return radio;
         }
         case ControlKind::CheckBox:
@@ -90,7 +91,7 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
             return new QLineEdit(parent);
         case ControlKind::DropDownList: {
             auto* list = new QComboBox(parent);
-            MarkNamedList(list);
+            MarkDialogControl(list);
             return list;
         }
         case ControlKind::HScrollBar: {

@@ -1,4 +1,5 @@
-// The dialogs' focus frame and the accessible interface of their scroll bars.
+// The dialogs' focus frame and the accessible interfaces of their scroll bars, drop-down
+// lists and radio buttons.
 #include "hosts/qt/DialogAccessible.h"
 
 #include "hosts/qt/PaintFrame.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScrollBar>
 
 namespace {
@@ -17,7 +19,7 @@ namespace {
 constexpr int kFrameWidth = 2;  // pixels, just outside the control
 constexpr int kFrameGap = 1;
 constexpr const char* kShownValue = "pipsquareShownValue";
-constexpr const char* kNamedList = "pipsquareNamedList";
+constexpr const char* kDialogControl = "pipsquareDialogControl";
 
 }  // namespace
 
@@ -70,8 +72,8 @@ void SetShownValue(QWidget* scrollBar, const QString& value) {
     }
 }
 
-void MarkNamedList(QWidget* list) {
-    list->setProperty(kNamedList, true);
+void MarkDialogControl(QWidget* control) {
+    control->setProperty(kDialogControl, true);
 }
 
 QString ShownValue(const QWidget* scrollBar) {
@@ -140,11 +142,47 @@ private:
     QComboBox* list_;
 };
 
+// A dialog's radio button: a radio button, though its group is kept by the dialog rather than
+// by the toolkit (whose own then reads it as a check box).
+class RadioButtonAccessible : public QAccessibleWidget {
+public:
+    explicit RadioButtonAccessible(QRadioButton* radio)
+        : QAccessibleWidget(radio, QAccessible::RadioButton), radio_(radio) {
+        addControllingSignal(QStringLiteral("toggled(bool)"));
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && radio_->accessibleName().isEmpty()) return radio_->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = radio_->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            radio_->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QRadioButton* radio_;
+};
+
 QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String("QComboBox")) {
-        auto* list = qobject_cast<QComboBox*>(object);
-        if (list == nullptr || !list->property(kNamedList).isValid()) return nullptr;
-        return new ComboBoxAccessible(list);
+    const bool marked = object != nullptr && object->property(kDialogControl).isValid();
+    if (className == QLatin1String("QComboBox") && marked) {
+        return new ComboBoxAccessible(static_cast<QComboBox*>(object));
+    }
+    if (className == QLatin1String("QRadioButton") && marked) {
+        return new RadioButtonAccessible(static_cast<QRadioButton*>(object));
     }
     if (className != QLatin1String("QScrollBar")) return nullptr;
     auto* bar = qobject_cast<QScrollBar*>(object);

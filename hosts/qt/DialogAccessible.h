@@ -1,6 +1,7 @@
 // What a template dialog shows assistive technology and keyboard players beyond its widgets:
 // a focus frame drawn around whichever control has the focus, scroll bars that read the
-// value the dialog shows beside them, and drop-down lists named by their labels.
+// value the dialog shows beside them, drop-down lists named by their labels and radio
+// buttons read as such.
 #pragma once
 
 #include <QPointer>
@@ -31,6 +32,7 @@ private:
 // position); kept as a property of the bar and read by its accessible interface.
 void SetShownValue(QWidget* scrollBar, const QString& value);
 QString ShownValue(const QWidget* scrollBar);
-// A dialog's drop-down list reads the name it is given, not its current entry.
-void MarkNamedList(QWidget* list);
+// A dialog's drop-down list reads the name it is given, not its current entry, and its radio
+// buttons read as radio buttons.
+void MarkDialogControl(QWidget* control);
 void InstallDialogAccessible();

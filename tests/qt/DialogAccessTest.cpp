@@ -119,6 +119,15 @@ TEST_F(OptionsAccessTest, ControlsReadTheirLabelsAndTheValuesTheDialogShows) {
     EXPECT_EQ(Read(Widget(OptRedBar), QAccessible::Name), QStringLiteral("Background R"));
     EXPECT_EQ(Read(Widget(OptRedBar), QAccessible::Value), QStringLiteral("120"));
     EXPECT_EQ(Read(Widget(OptSoundOn), QAccessible::Name), QStringLiteral("Sound Effects On"));
+    // The dialog keeps the radio groups, and they still read as radio buttons.
+    QAccessibleInterface* on = QAccessible::queryAccessibleInterface(Widget(OptSoundOn));
+    QAccessibleInterface* off = QAccessible::queryAccessibleInterface(Widget(OptSoundOff));
+    EXPECT_EQ(on->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(on->state().checked);
+    EXPECT_FALSE(off->state().checked);
+    off->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(model.IsDlgButtonChecked(OptSoundOn));
+    EXPECT_TRUE(off->state().checked);
     EXPECT_EQ(Read(Widget(OptTimeLimitOff), QAccessible::Name), QStringLiteral("Time Limit Off"));
     EXPECT_EQ(Read(Widget(OptCardBackFirst + 1), QAccessible::Name), QStringLiteral("Card Back 2"));
 }
