@@ -87,6 +87,9 @@ EM_JS(void, page_publish, (const char* key, const char* json), {
     PipsquarePage.publish(UTF8ToString(key), JSON.parse(UTF8ToString(json)));
 });
 EM_JS(void, page_ended, (int code), { PipsquarePage.ended(code); });
+EM_JS(void, page_say_status, (const char* text), {
+    PipsquarePage.sayStatus(UTF8ToString(text));
+});
 EM_JS(void, page_offer_fresh_start, (const char* path), {
     PipsquarePage.offerFreshStart(UTF8ToString(path));
 });
@@ -199,6 +202,10 @@ void SyncStorage() {
 
 void Publish(const std::string& key, const std::string& json) {
     page_publish(key.c_str(), json.c_str());
+}
+
+void SayStatus(const std::string& text) {
+    page_say_status(text.c_str());
 }
 
 void Ended(int exitCode) {

@@ -80,6 +80,8 @@ void SyncStorage();
 // Hands a result to the page's tests and measures, by name.
 void Publish(const std::string& key, const std::string& json);
 void Ended(int exitCode);
+// The game's status, into the page's live region for a screen reader to say.
+void SayStatus(const std::string& text);
 // Start-up refused the data file at this path: the page offers a way back to play.
 void OfferFreshStart(const std::string& dataFile);
 

@@ -12,6 +12,8 @@
 #include "hosts/web/WebStorage.h"
 #include "hosts/web/WebWindow.h"
 #include "savedata/DataFile.h"
+#include "view/KeyboardFocus.h"
+#include "view/StatusMoments.h"
 
 namespace {
 
@@ -61,9 +63,13 @@ int main() {
     host.SetTimerSink([&app](int id) { app.View().OnTimer(id); });
     // A tab can be closed, or its page crash, at any moment: after each piece of work the data
     // file holds what the window's close would save, and the mark the round it would count.
-    host.SetWorkDone([&mark, &app] {
+    // The status is said when a round starts or ends and in the clock's last seconds.
+    StatusMoments moments(app.View());
+    KeyboardFocus status(app.View());
+    host.SetWorkDone([&mark, &app, &moments, &status] {
         app.View().SaveData();
         mark.Update(app.View());
+        if (moments.Due()) Page::SayStatus(status.Status());
     });
     {
         WebWindow window(app, host, storage);

@@ -121,6 +121,8 @@ void WebWindow::Key(const std::string& name) {
         focus_.Press(*key);
     } else if (name == "Ctrl+Z") {
         focus_.Undo();
+    } else if (name == "S") {
+        Page::SayStatus(focus_.Status());
     } else if (const int command = focus_.ShortcutCommand(name); command != 0) {
         RunCommand(command);
     }

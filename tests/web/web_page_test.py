@@ -213,7 +213,7 @@ class Page:
         special = {"Left": Keys.ARROW_LEFT, "Right": Keys.ARROW_RIGHT, "Up": Keys.ARROW_UP,
                    "Down": Keys.ARROW_DOWN, "Enter": Keys.ENTER, "Space": Keys.SPACE,
                    "Tab": Keys.TAB, "F1": Keys.F1, "F2": Keys.F2, "Pause": Keys.PAUSE,
-                   "P": "p"}
+                   "P": "p", "S": "s"}
         chain = ActionChains(self.driver)
         for name in names:
             if name == "BackTab":
@@ -551,6 +551,11 @@ class DialogTest(unittest.TestCase):
         before = page.dump()
         page.menu(GAME_OPTIONS)
         options = page.dialog(OPTIONS)
+        # The bars are named by their labels and read the values the dialog shows.
+        bonus = page.control(options, 1002, "input")
+        self.assertEqual(bonus.accessible_name, "Bonus Score (70K-90K): 80000")
+        self.assertEqual(bonus.get_attribute("aria-valuetext"), "80000")
+        self.assertEqual(page.control(options, 1001, "input").accessible_name, "Sound Effects On")
         label = page.control(options, 1018)
         text = label.text
         page.control(options, 1000, "button:last-child").click()  # one step harder
@@ -597,6 +602,13 @@ class KeysTest(unittest.TestCase):
         page.panel_gone(".panel")
         state = page.wait_for(lambda s: s["screenPhase"] == PLAYING)
         self.assertEqual(state["gameId"], 3)
+        # The live region says the status at the round's start, and again on S.
+        status = page.driver.find_element(By.ID, "status")
+        self.assertEqual(status.get_attribute("aria-live"), "polite")
+        page.until(lambda: status.text.startswith("Score 0, best"))
+        page.js("arguments[0].textContent = '';", status)
+        page.keys("S")
+        page.until(lambda: status.text.startswith("Score 0, best"))
         while state["screenPhase"] == PLAYING:
             button = state["buttons"][twenty_one.choose(state)]
             sim.send(f"click {button['x'] + 20} {button['y'] + 15}")

@@ -317,6 +317,7 @@
     if (e.key === 'Enter') return 'Enter';
     if (e.key === ' ') return 'Space';
     if (e.key === 'p' || e.key === 'P') return 'P';
+    if (e.key === 's' || e.key === 'S') return 'S';
     if (e.key === 'F1' || e.key === 'F2' || e.key === 'Pause') return e.key;
     return '';
   }
@@ -799,6 +800,13 @@
 
   const waiting = new Map();
 
+  // The game's status in the page's live region, said by a screen reader as it changes; the
+  // same text again is said again.
+  function sayStatus(text) {
+    status.textContent = '';
+    setTimeout(() => { status.textContent = text; }, 50);
+  }
+
   function publish(key, value) {
     const list = waiting.get(key) || [];
     waiting.delete(key);
@@ -859,6 +867,7 @@
     mountStorage: mountStorage,
     syncStorage: syncStorage,
     publish: publish,
+    sayStatus: sayStatus,
     ended: ended,
     offerFreshStart: (path) => emit('refused', path),
     // For the page's own parts.
