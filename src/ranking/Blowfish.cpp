@@ -156,13 +156,13 @@ CBlowfish::CBlowfish(const std::uint8_t* key, std::size_t keyLength,
     std::uint32_t left = 0;
     std::uint32_t right = 0;
     for (std::size_t i = 0; i < p_.size(); i += 2) {
-        EncryptHalves(left, right);
+        Rounds(left, right, false);
         p_[i] = left;
         p_[i + 1] = right;
     }
     for (auto& box : s_) {
         for (std::size_t i = 0; i < box.size(); i += 2) {
-            EncryptHalves(left, right);
+            Rounds(left, right, false);
             box[i] = left;
             box[i + 1] = right;
         }
@@ -171,31 +171,16 @@ CBlowfish::CBlowfish(const std::uint8_t* key, std::size_t keyLength,
 
 void CBlowfish::Encrypt(const std::uint8_t* input, std::uint8_t* output, std::size_t length,
                         BlowfishMode mode) {
-    CheckLength(length);
-    chain_ = initialChain_;
-    for (std::size_t offset = 0; offset < length; offset += kBlockSize) {
-        BlowfishBlock in{};
-        std::copy_n(input + offset, kBlockSize, in.begin());
-        BlowfishBlock out{};
-        switch (mode) {
-            case BlowfishMode::ElectronicCodebook:
-                out = EncryptBlock(in);
-                break;
-            case BlowfishMode::CipherBlockChaining:
-                out = EncryptBlock(Xor(in, chain_));
-                chain_ = out;
-                break;
-            case BlowfishMode::CipherFeedback:
-                out = Xor(in, EncryptBlock(chain_));
-                chain_ = out;
-                break;
-        }
-        std::copy(out.begin(), out.end(), output + offset);
-    }
+    Run(input, output, length, mode, false);
 }
 
 void CBlowfish::Decrypt(const std::uint8_t* input, std::uint8_t* output, std::size_t length,
                         BlowfishMode mode) {
+    Run(input, output, length, mode, true);
+}
+
+void CBlowfish::Run(const std::uint8_t* input, std::uint8_t* output, std::size_t length,
+                    BlowfishMode mode, bool decrypt) {
     CheckLength(length);
     chain_ = initialChain_;
     for (std::size_t offset = 0; offset < length; offset += kBlockSize) {
@@ -204,15 +189,15 @@ void CBlowfish::Decrypt(const std::uint8_t* input, std::uint8_t* output, std::si
         BlowfishBlock out{};
         switch (mode) {
             case BlowfishMode::ElectronicCodebook:
-                out = DecryptBlock(in);
+                out = Block(in, decrypt);
                 break;
             case BlowfishMode::CipherBlockChaining:
-                out = Xor(DecryptBlock(in), chain_);
-                chain_ = in;
+                out = decrypt ? Xor(Block(in, true), chain_) : Block(Xor(in, chain_), false);
+                chain_ = decrypt ? in : out;
                 break;
-            case BlowfishMode::CipherFeedback:
-                out = Xor(in, EncryptBlock(chain_));
-                chain_ = in;
+            case BlowfishMode::CipherFeedback:  // both ways encipher the chain
+                out = Xor(in, Block(chain_, false));
+                chain_ = decrypt ? in : out;
                 break;
         }
         std::copy(out.begin(), out.end(), output + offset);
@@ -227,42 +212,22 @@ std::uint32_t CBlowfish::Feistel(std::uint32_t x) const {
     return ((a + b) ^ c) + d;
 }
 
-void CBlowfish::EncryptHalves(std::uint32_t& left, std::uint32_t& right) const {
+void CBlowfish::Rounds(std::uint32_t& left, std::uint32_t& right, bool backward) const {
+    const auto subkey = [this, backward](std::size_t i) { return p_[backward ? 17 - i : i]; };
     for (std::size_t round = 0; round < 16; ++round) {
-        left ^= p_[round];
+        left ^= subkey(round);
         right ^= Feistel(left);
         std::swap(left, right);
     }
     std::swap(left, right);
-    right ^= p_[16];
-    left ^= p_[17];
+    right ^= subkey(16);
+    left ^= subkey(17);
 }
 
-void CBlowfish::DecryptHalves(std::uint32_t& left, std::uint32_t& right) const {
-    for (std::size_t round = 17; round > 1; --round) {
-        left ^= p_[round];
-        right ^= Feistel(left);
-        std::swap(left, right);
-    }
-    std::swap(left, right);
-    right ^= p_[1];
-    left ^= p_[0];
-}
-
-BlowfishBlock CBlowfish::EncryptBlock(const BlowfishBlock& block) const {
+BlowfishBlock CBlowfish::Block(const BlowfishBlock& block, bool backward) const {
     std::uint32_t left = ReadBigEndian(block.data());
     std::uint32_t right = ReadBigEndian(block.data() + 4);
-    EncryptHalves(left, right);
-    BlowfishBlock result{};
-    WriteBigEndian(left, result.data());
-    WriteBigEndian(right, result.data() + 4);
-    return result;
-}
-
-BlowfishBlock CBlowfish::DecryptBlock(const BlowfishBlock& block) const {
-    std::uint32_t left = ReadBigEndian(block.data());
-    std::uint32_t right = ReadBigEndian(block.data() + 4);
-    DecryptHalves(left, right);
+    Rounds(left, right, backward);
     BlowfishBlock result{};
     WriteBigEndian(left, result.data());
     WriteBigEndian(right, result.data() + 4);

@@ -40,10 +40,13 @@ public:
 
 private:
     std::uint32_t Feistel(std::uint32_t x) const;
-    void EncryptHalves(std::uint32_t& left, std::uint32_t& right) const;
-    void DecryptHalves(std::uint32_t& left, std::uint32_t& right) const;
-    BlowfishBlock EncryptBlock(const BlowfishBlock& block) const;
-    BlowfishBlock DecryptBlock(const BlowfishBlock& block) const;
+    // The sixteen rounds and the last two subkeys on a block's halves, the P-array taken
+    // forward to encipher and backward to decipher.
+    void Rounds(std::uint32_t& left, std::uint32_t& right, bool backward) const;
+    BlowfishBlock Block(const BlowfishBlock& block, bool backward) const;
+    // Encrypt or Decrypt in the chaining mode.
+    void Run(const std::uint8_t* input, std::uint8_t* output, std::size_t length, BlowfishMode mode,
+             bool decrypt);
 
     BlowfishBlock initialChain_{};
     BlowfishBlock chain_{};  // the working chain block of the running call
