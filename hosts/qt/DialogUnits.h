@@ -1,22 +1,17 @@
-// Dialog units to pixels, from the base units of a dialog's font: a horizontal unit is a
-// quarter of the font's average character width, a vertical unit an eighth of its height.
+// The dialog font and its base units as Qt measures them; the conversion of dialog units to
+// pixels is the core's (platform/DialogUnits.h), here giving Qt rectangles.
 #pragma once
 
 #include <QFont>
 #include <QRect>
 
-struct DialogTemplate;
+#include "platform/DialogUnits.h"
 
-struct BaseUnits {
-    int x = 0;  // average width of the letters A..Z a..z, rounded
-    int y = 0;  // the font's height
-};
+struct DialogTemplate;
 
 // The template's font, or the closest the system has.
 QFont DialogFont(const DialogTemplate& dialogTemplate);
 BaseUnits MeasureBaseUnits(const QFont& font);
 
-int DialogUnitsToPixelsX(int units, BaseUnits base);
-int DialogUnitsToPixelsY(int units, BaseUnits base);
 // Converts the edges, so that neighbouring controls stay flush.
 QRect DialogRectToPixels(int x, int y, int w, int h, BaseUnits base);

@@ -1,4 +1,4 @@
-// Conversions between the client area's CSS, device and core pixels, and of dialog units.
+// Conversions between the client area's CSS, device and core pixels.
 #include "hosts/web/WebGeometry.h"
 
 #include <algorithm>
@@ -7,17 +7,6 @@
 #include "app/MainFrame.h"
 
 namespace WebGeometry {
-
-namespace {
-
-// a * b / c rounded to the nearest integer, halves away from zero.
-int MulDiv(int a, int b, int c) {
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = c / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
-}
-
-}  // namespace
 
 Size LogicalSize(double viewportWidth, double viewportHeight) {
     if (viewportWidth < MainFrame::kClientWidth || viewportHeight < MainFrame::kClientHeight) {
@@ -51,26 +40,6 @@ void ToCore(double x, double y, Size logical, Size core, int& coreX, int& coreY)
     };
     coreX = axis(x, logical.w, core.w);
     coreY = axis(y, logical.h, core.h);
-}
-
-BaseUnits MeasuredBaseUnits(int lettersWidth, int fontHeight) {
-    return {(lettersWidth / 26 + 1) / 2, fontHeight};
-}
-
-int DialogUnitsToPixelsX(int units, BaseUnits base) {
-    return MulDiv(units, base.x, 4);
-}
-
-int DialogUnitsToPixelsY(int units, BaseUnits base) {
-    return MulDiv(units, base.y, 8);
-}
-
-Rect DialogRectToPixels(int x, int y, int w, int h, BaseUnits base) {
-    const int left = DialogUnitsToPixelsX(x, base);
-    const int top = DialogUnitsToPixelsY(y, base);
-    const int right = DialogUnitsToPixelsX(x + w, base);
-    const int bottom = DialogUnitsToPixelsY(y + h, base);
-    return {left, top, right - left, bottom - top};
 }
 
 }  // namespace WebGeometry

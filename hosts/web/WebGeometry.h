@@ -5,6 +5,7 @@
 // CSS pixels from the dialog font's base units.
 #pragma once
 
+#include "platform/DialogUnits.h"
 #include "platform/Types.h"
 
 namespace WebGeometry {
@@ -24,15 +25,16 @@ Size CoreSize(Size logical, double devicePixelRatio);
 // A point in CSS pixels to the core pixel under it.
 void ToCore(double x, double y, Size logical, Size core, int& coreX, int& coreY);
 
-// The dialog font's base units: a quarter of its average letter width, an eighth of its height.
-struct BaseUnits {
-    int x = 0;
-    int y = 0;
-};
-BaseUnits MeasuredBaseUnits(int lettersWidth, int fontHeight);
-int DialogUnitsToPixelsX(int units, BaseUnits base);
-int DialogUnitsToPixelsY(int units, BaseUnits base);
+// The dialog font's base units and dialog units in CSS pixels: the core's conversion.
+using ::BaseUnits;
+using ::DialogUnitsToPixelsX;
+using ::DialogUnitsToPixelsY;
+inline BaseUnits MeasuredBaseUnits(int lettersWidth, int fontHeight) {
+    return BaseUnitsOf(lettersWidth, fontHeight);
+}
 // Converts the edges, so that neighbouring controls stay flush.
-Rect DialogRectToPixels(int x, int y, int w, int h, BaseUnits base);
+inline Rect DialogRectToPixels(int x, int y, int w, int h, BaseUnits base) {
+    return DialogRectInPixels(x, y, w, h, base);
+}
 
 }  // namespace WebGeometry

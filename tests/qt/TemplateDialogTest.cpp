@@ -372,21 +372,4 @@ TEST(ProgramIconTest, HasEverySizeTheDesktopAsksFor) {
     }
 }
 
-struct UnitCase {
-    int units, base, x, y;
-};
-
-class DialogUnitsTest : public ::testing::TestWithParam<UnitCase> {};
-
-TEST_P(DialogUnitsTest, RoundsToTheNearestPixel) {
-    const UnitCase& c = GetParam();
-    EXPECT_EQ(DialogUnitsToPixelsX(c.units, {c.base, c.base}), c.x);
-    EXPECT_EQ(DialogUnitsToPixelsY(c.units, {c.base, c.base}), c.y);
-}
-
-INSTANTIATE_TEST_SUITE_P(Units, DialogUnitsTest,
-                         ::testing::Values(UnitCase{4, 6, 6, 3}, UnitCase{1, 6, 2, 1},
-                                           UnitCase{3, 6, 5, 2}, UnitCase{8, 13, 26, 13},
-                                           UnitCase{1, 13, 3, 2}, UnitCase{0, 13, 0, 0}));
-
 }  // namespace
