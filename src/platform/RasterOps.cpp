@@ -1,4 +1,4 @@
-// Blits, masks and pixel doubling between pixel surfaces, as plain loops over the pixel rows.
+// Blits between pixel surfaces, as plain loops over the pixel rows.
 #include "platform/RasterOps.h"
 
 #include <algorithm>
@@ -102,73 +102,4 @@ Rect Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx
         CombineBlock(rop, dst, to, src, from, w, h, [](Rgb p) { return p; });
     }
     return {to.x, to.y, w, h};
-}
-
-void BlitMonochrome(Surface& dst, int dx, int dy, int w, int h, const Surface& mask, int mx, int my,
-                    Rop rop, Rgb zeroColour, Rgb oneColour) {
-    Corner to{dx, dy, &dst}, from{mx, my, &mask};
-    if (!ClipBlock(w, h, {&to, &from})) return;
-    CombineBlock(rop, dst, to, mask, from, w, h,
-                 [=](Rgb bit) { return bit != 0 ? oneColour : zeroColour; });
-}
-
-void MaskedCopy(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy,
-                const Surface& mask, int mx, int my, MaskPass pass) {
-    Corner to{dx, dy, &dst}, from{sx, sy, &src}, through{mx, my, &mask};
-    if (!ClipBlock(w, h, {&to, &from, &through})) return;
-    const bool takeWhereSet = pass == MaskPass::WhereSet;
-    for (int y = 0; y < h; ++y) {
-        Rgb* out = dst.Row(to.y + y) + to.x;
-        const Rgb* in = src.Row(from.y + y) + from.x;
-        const Rgb* bits = mask.Row(through.y + y) + through.x;
-        for (int x = 0; x < w; ++x) {
-            if ((bits[x] != 0) == takeWhereSet) out[x] = in[x];
-        }
-    }
-}
-
-void MakeMask(Surface& mask, int mx, int my, int w, int h, const Surface& src, int sx, int sy,
-              Rgb key) {
-    Corner to{mx, my, &mask}, from{sx, sy, &src};
-    if (!ClipBlock(w, h, {&to, &from})) return;
-    for (int y = 0; y < h; ++y) {
-        Rgb* bits = mask.Row(to.y + y) + to.x;
-        const Rgb* in = src.Row(from.y + y) + from.x;
-        for (int x = 0; x < w; ++x) bits[x] = in[x] == key ? 1 : 0;
-    }
-}
-
-void DoublePixels(Surface& dst, int dx, int dy, const Surface& src, int sx, int sy, int w, int h) {
-    // Keep the source block on its surface; the destination is clipped pixel by pixel.
-    if (sx < 0) {
-        dx -= 2 * sx;
-        w += sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        dy -= 2 * sy;
-        h += sy;
-        sy = 0;
-    }
-    w = std::min(w, src.Width() - sx);
-    h = std::min(h, src.Height() - sy);
-    if (w <= 0 || h <= 0) return;
-    const int x0 = std::max(dx, 0), x1 = std::min(dx + 2 * w, dst.Width());
-    const int y0 = std::max(dy, 0), y1 = std::min(dy + 2 * h, dst.Height());
-    if (x0 >= x1) return;
-    for (int y = y0; y < y1; ++y) {
-        Rgb* out = dst.Row(y);
-        if (y > y0 && ((y - dy) & 1) == 1) {  // the second of a pair repeats the first
-            std::copy(dst.Row(y - 1) + x0, dst.Row(y - 1) + x1, out + x0);
-            continue;
-        }
-        const Rgb* in = src.Row(sy + (y - dy) / 2) + sx;
-        int x = x0;
-        if (((x - dx) & 1) == 1) {  // starts on the second half of a pair
-            out[x] = in[(x - dx) >> 1];
-            ++x;
-        }
-        for (; x + 1 < x1; x += 2) out[x] = out[x + 1] = in[(x - dx) >> 1];
-        if (x < x1) out[x] = in[(x - dx) >> 1];
-    }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/RasterOps.h"
+#include "tests/painting/RasterReference.h"
 
 namespace {
 

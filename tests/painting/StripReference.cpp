@@ -3,6 +3,7 @@
 
 #include "painting/Colours.h"
 #include "platform/RasterOps.h"
+#include "tests/painting/RasterReference.h"
 
 StripReference::StripReference(const Playfield& playfield, Surface& window, double scaleX,
                                double scaleY, bool isNtFamily)
