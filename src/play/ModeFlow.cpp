@@ -1,5 +1,7 @@
 // How a game begins, goes from round to round by its mode, and ends: Arcade's bonus round,
 // Challenge's three stages, Marathon's endless rounds, and the game-over wait.
+#include <vector>
+
 #include "resources/Courses.h"
 #include "view/CFdWinView.h"
 
@@ -31,10 +33,14 @@ void CFdWinView::BeginGame() {
         courseId = gameId;
         isChallenge = true;
         if (courseId == kRandomCourse) {
-            // Each stage any of the games, repeats allowed.
+            // Each stage any of the ranked games, repeats allowed.
+            std::vector<int> ranked;
+            for (const GameRow& row : kGameTable) {
+                if (row.ranked) ranked.push_back(row.id);
+            }
             random.Seed(static_cast<std::uint32_t>(host.CalendarSeconds()));
             for (int& stage : courseGames) {
-                stage = random.Next() % static_cast<int>(kGameTable.size()) + 1;
+                stage = ranked[static_cast<std::size_t>(random.Next()) % ranked.size()];
             }
         } else {
             courseGames = kCourseStages[index];

@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "ranking/RankingPassword.h"  // kRankedGames
 #include "savedata/SavedFields.h"
 
 struct GameSection;
@@ -44,6 +45,8 @@ struct GameRow {
     bool ex = false;               // listed after the originals in the Help menu
     bool countsCompleted = true;   // its rounds end completed or lost (the Marathon page
                                    // shows "---" for those counts otherwise)
+    bool ranked = false;           // it has boards on the ranking site: the ranking password
+                                   // holds its id, and the Random course may draw it
 };
 
 // In gameId order.
@@ -57,7 +60,8 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
      .background = 135,
      .helpCommand = 32773,
      .helpTemplate = 142,
-     .helpPicture = 144},
+     .helpPicture = 144,
+     .ranked = true},
     {.id = GameFiveOnThree,
      .unit = FiveOnThreeSection,
      .name = "5-On-3",
@@ -66,7 +70,8 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
      .background = 140,
      .helpCommand = 32774,
      .helpTemplate = 145,
-     .helpPicture = 148},
+     .helpPicture = 148,
+     .ranked = true},
     {.id = GameTwentyOne,
      .unit = TwentyOneSection,
      .name = "21",
@@ -75,7 +80,8 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
      .background = 141,
      .helpCommand = 32775,
      .helpTemplate = 146,
-     .helpPicture = 150},
+     .helpPicture = 150,
+     .ranked = true},
     {.id = GameFiveByFivePoker,
      .unit = FiveByFivePokerSection,
      .name = "5x5 Poker",
@@ -85,7 +91,8 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
      .helpCommand = 32776,
      .helpTemplate = 162,
      .helpPicture = 163,
-     .countsCompleted = false},
+     .countsCompleted = false,
+     .ranked = true},
     {.id = GameFormEleven,
      .unit = FormElevenSection,
      .name = "Form-11",
@@ -95,7 +102,8 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
      .background = 164,
      .helpCommand = 32777,
      .helpTemplate = 166,
-     .helpPicture = 165},
+     .helpPicture = 165,
+     .ranked = true},
     {.id = GameThreePeaksEx,
      .unit = ThreePeaksSection,
      .name = "Three Peaks EX",
@@ -105,7 +113,8 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
      .helpCommand = 32782,
      .helpTemplate = 155,
      .helpPicture = 156,
-     .ex = true},
+     .ex = true,
+     .ranked = true},
     {.id = GameFiveOnThreeEx,
      .unit = FiveOnThreeSection,
      .name = "5-On-3 EX",
@@ -116,7 +125,8 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
      .helpCommand = 32783,
      .helpTemplate = 158,
      .helpPicture = 157,
-     .ex = true},
+     .ex = true,
+     .ranked = true},
     {.id = GameTwentyOneEx,
      .unit = TwentyOneSection,
      .name = "21 EX",
@@ -126,7 +136,8 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
      .helpCommand = 32784,
      .helpTemplate = 161,
      .helpPicture = 160,
-     .ex = true},
+     .ex = true,
+     .ranked = true},
     {.id = GameMemoryDeck,
      .unit = MemoryDeckSection,
      .name = "Memory Deck",
@@ -135,12 +146,27 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
      .background = 169,
      .helpCommand = 32785,
      .helpTemplate = 171,
-     .helpPicture = 172},
+     .helpPicture = 172,
+     .ranked = true},
 });
 
 // The data file keeps one slot per game in each per-game array: a game more changes its
 // format.
-static_assert(kGameTable.size() == kGameCount);
+static_assert(kGameTable.size() == kGameCount,
+              "a game's row needs its slot in the data file: raise kGameCount in "
+              "savedata/SavedFields.h and give the data file a new format version there");
+
+// Only the games the ranking password can name have boards.
+constexpr bool RankedRowsHavePasswordIds() {
+    for (const GameRow& row : kGameTable) {
+        if (row.ranked && (row.id < 1 || row.id > kRankedGames)) return false;
+    }
+    return true;
+}
+static_assert(RankedRowsHavePasswordIds(),
+              "a ranked game needs its id in the ranking password: raise kRankedGames in "
+              "ranking/RankingPassword.h (a new password format, shared with the ranking "
+              "server) or leave the row unranked");
 
 // The row of gameId, or null for an id no game has.
 constexpr const GameRow* FindGame(int gameId) {

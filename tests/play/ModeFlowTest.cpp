@@ -167,7 +167,7 @@ TEST_F(ModeFlowTest, ACoursePlaysItsThreeGamesInOrderAndEntersItsOwnTable) {
     }
 }
 
-TEST_F(ModeFlowTest, TheRandomCourseDrawsAnyGameForEachStageAtEachStart) {
+TEST_F(ModeFlowTest, TheRandomCourseDrawsAnyRankedGameForEachStageAtEachStart) {
     std::set<int> drawn;
     std::set<Stages> different;
     bool repeats = false;
@@ -177,7 +177,8 @@ TEST_F(ModeFlowTest, TheRandomCourseDrawsAnyGameForEachStageAtEachStart) {
         EXPECT_EQ(view.courseId, kRandom);
         EXPECT_EQ(view.gameId, stages[0]);
         for (const int game : stages) {
-            EXPECT_TRUE(game >= 1 && game <= 9) << game;
+            ASSERT_NE(FindGame(game), nullptr) << game;
+            EXPECT_TRUE(FindGame(game)->ranked) << game;
             drawn.insert(game);
         }
         repeats |= stages[0] == stages[1] || stages[1] == stages[2] || stages[0] == stages[2];
@@ -187,7 +188,9 @@ TEST_F(ModeFlowTest, TheRandomCourseDrawsAnyGameForEachStageAtEachStart) {
         EXPECT_EQ(view.courseGames, stages) << start;
         host.Advance(1000);
     }
-    EXPECT_EQ(drawn.size(), 9u);
+    const auto ranked = std::count_if(kGameTable.begin(), kGameTable.end(),
+                                      [](const GameRow& row) { return row.ranked; });
+    EXPECT_EQ(static_cast<long>(drawn.size()), ranked);  // every ranked game comes up
     EXPECT_TRUE(repeats);
     EXPECT_GT(different.size(), 30u);
 }
