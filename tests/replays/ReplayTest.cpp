@@ -4,6 +4,8 @@
 //   # args: --epoch N ...      options of the run
 //   # expect: TEXT             the last dump before this line contains TEXT
 //   # expect-not: TEXT         ... and does not
+//   # expect-game: NAME ID TEXT  the per-game array NAME of the last dump holds TEXT for the
+//                              game (or course) ID, its entry ID - 1
 //   # output: TEXT             some line this run printed contains TEXT
 //   # output-not: TEXT         no line this run printed contains TEXT
 //   # restart                  end this run (as at end of input) and start the program again
@@ -24,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Check {
-    enum Kind { Contains, Lacks, Output, NoOutput } kind;
+    enum Kind { Contains, Lacks, Output, NoOutput, GameEntry } kind;
     std::string text;
     std::size_t dumpsBefore;  // dumps issued before the check
 };
@@ -69,6 +71,8 @@ std::vector<ReplayRun> ParseReplay(const fs::path& file) {
             run.options = ParseArgs(line.substr(7));
         } else if (StartsWith(line, "# expect-not:")) {
             run.checks.push_back({number, {Check::Lacks, line.substr(14), dumps}});
+        } else if (StartsWith(line, "# expect-game:")) {
+            run.checks.push_back({number, {Check::GameEntry, line.substr(15), dumps}});
         } else if (StartsWith(line, "# expect:")) {
             run.checks.push_back({number, {Check::Contains, line.substr(10), dumps}});
         } else if (StartsWith(line, "# output-not:")) {
@@ -86,6 +90,39 @@ std::vector<ReplayRun> ParseReplay(const fs::path& file) {
         }
     }
     return runs;
+}
+
+// The entry `index` of the array `"name":[...]` in a dump, as its text, or "" when there is
+// none: elements are split at the array's own commas, nested arrays and strings kept whole.
+std::string ArrayEntry(const std::string& dump, const std::string& name, std::size_t index) {
+    const std::string key = "\"" + name + "\":[";
+    std::size_t at = dump.find(key);
+    if (at == std::string::npos) return "";
+    at += key.size();
+    int depth = 0;
+    bool quoted = false;
+    std::size_t entry = 0, start = at;
+    for (std::size_t i = at; i < dump.size(); ++i) {
+        const char c = dump[i];
+        if (quoted) {
+            if (c == '\\') ++i;
+            if (c == '"') quoted = false;
+            continue;
+        }
+        if (c == '"') quoted = true;
+        if (c == '[' || c == '{') ++depth;
+        if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+            continue;
+        }
+        if (depth == 0 && (c == ',' || c == ']')) {
+            if (entry == index) return dump.substr(start, i - start);
+            if (c == ']') return "";
+            ++entry;
+            start = i + 1;
+        }
+    }
+    return "";
 }
 
 std::vector<fs::path> Replays() {
@@ -143,6 +180,16 @@ TEST_P(Replay, PlaysAsExpected) {
             ASSERT_GT(check.dumpsBefore, 0u) << where << ": no dump before the check";
             ASSERT_LE(check.dumpsBefore, dumps.size()) << where << ": the run ended early";
             const std::string& dump = dumps[check.dumpsBefore - 1];
+            if (check.kind == Check::GameEntry) {
+                std::istringstream words(check.text);
+                std::string name, expected;
+                std::size_t id = 0;
+                words >> name >> id >> expected;
+                ASSERT_GE(id, 1u) << where << ": no game id";
+                EXPECT_EQ(ArrayEntry(dump, name, id - 1), expected)
+                    << where << ": " << name << " of " << id;
+                continue;
+            }
             const bool found = dump.find(check.text) != std::string::npos;
             EXPECT_EQ(found, check.kind == Check::Contains)
                 << where << (found ? " has: " : " lacks: ") << check.text << "\n"
