@@ -103,7 +103,7 @@ TEST_F(RecordsTest, OpensOnThreePeaksWithTheFirstHalf) {
 TEST_F(RecordsTest, PagesGoRoundARingAndKeepTheHalf) {
     dialog.Initialise();
     dialog.ClickControl(RecPrevious);
-    EXPECT_EQ(dialog.page, 17);
+    EXPECT_EQ(dialog.page, kGameCount + kCourseCount - 1);
     EXPECT_EQ(dialog.GetDlgItemText(RecPageName), "Random");
     EXPECT_EQ(dialog.GetDlgItemText(RecModeName), "Challenge Mode");
     dialog.ClickControl(RecNext);
@@ -117,7 +117,7 @@ TEST_F(RecordsTest, PagesGoRoundARingAndKeepTheHalf) {
     EXPECT_EQ(dialog.GetDlgItemText(RecPlaceFirst + 9), "20.");
     EXPECT_EQ(dialog.GetDlgItemText(RecScoreFirst + 9), "19");
 
-    for (int i = 0; i < 9; ++i) dialog.ClickControl(RecNext);
+    for (int i = 0; i < kGameCount; ++i) dialog.ClickControl(RecNext);  // past the games
     EXPECT_EQ(dialog.GetDlgItemText(RecPageName), "Pipsquare-3");
     EXPECT_EQ(dialog.GetDlgItemText(RecModeName), "Challenge Mode");
     EXPECT_EQ(dialog.GetDlgItemText(RecPlaceFirst), "11.");

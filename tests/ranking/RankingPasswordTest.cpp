@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RankingPassword, EveryGameAndCourseReadsBack) {
     for (bool challenge : {false, true}) {
-        for (int index = 1; index <= 9; ++index) {
+        for (int index = 1; index <= (challenge ? kRankedCourses : kRankedGames); ++index) {
             const std::string password =
                 RankingPassword(TestSettings(), challenge, index,
                                 Date(2020 + index, index, 20 + index), 50 * index, "MEG");

@@ -68,7 +68,7 @@ TEST_F(Scenario, StartsOnTheTitleAndSavesAValidFileOnQuit) {
     EXPECT_NE(out.find("\"initials\":\"1UP\""), std::string::npos);
     EXPECT_TRUE(out.ends_with("}\nexit 0\n")) << out;
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(fs::file_size("FDWin.dat"), 17988u);
+    EXPECT_EQ(fs::file_size("FDWin.dat"), fs::file_size(installed));  // the same record
     // The saved file starts the program again just as well.
     EXPECT_EQ(Run("quit\n"), "exit 0\n");
 }

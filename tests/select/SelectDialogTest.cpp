@@ -9,6 +9,7 @@
 #include "dialogs/CSelectDialog.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "resources/SelectTemplate.h"
+#include "savedata/SavedFields.h"
 
 namespace {
 
@@ -38,6 +39,11 @@ protected:
     std::unique_ptr<CSelectDialog> dialog;
 };
 
+// The games or the courses, as the list's title says.
+int ListLength(const std::string& title) {
+    return title == "Course Select" ? kCourseCount : kGameCount;
+}
+
 // --- Opening ---
 
 struct OpenCase {
@@ -56,7 +62,7 @@ TEST_P(OpenTest, ShowsTheIncomingModeAndSelection) {
     CSelectDialog& d = Open(c.mode, c.selection);
     EXPECT_EQ(CheckedMode(), c.radio);
     EXPECT_EQ(d.GetDlgItemText(kSelectListTitle), c.listTitle);
-    EXPECT_EQ(d.GetCount(kSelectList), 9);
+    EXPECT_EQ(d.GetCount(kSelectList), ListLength(c.listTitle));
     EXPECT_EQ(d.GetCurSel(kSelectList), c.selection - 1);
     EXPECT_EQ(d.DisplayText(kSelectList), c.entry);
     EXPECT_EQ(d.GetDlgItemText(kSelectModeText), c.modeText);
@@ -107,7 +113,7 @@ TEST_P(SwitchTest, RefillsTheListAndPicksTheEntry) {
     ASSERT_TRUE(d.ClickControl(c.click));
     EXPECT_EQ(CheckedMode(), c.click);
     EXPECT_EQ(d.GetDlgItemText(kSelectListTitle), c.listTitle);
-    EXPECT_EQ(d.GetCount(kSelectList), 9);
+    EXPECT_EQ(d.GetCount(kSelectList), ListLength(c.listTitle));
     EXPECT_EQ(d.State(kSelectList).items.front(), c.firstEntry);
     EXPECT_EQ(d.GetCurSel(kSelectList), c.entry);
 }
