@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The desktop program read as a screen reader reads it, through AT-SPI: every focusable
 control of every dialog has a name, the Bonus bar reads the value the dialog shows, the
-status is there, changes and is said on S, and each game's first screen reads its focus.
+status is there, changes and is said on S, each game's first screen reads its focus, and in
+Form-11 and Memory Deck every card the focus stops on can act and does on Enter.
 
 Runs inside a session bus of its own (dbus-run-session) on an X display with a window
 manager; keys go in with xdotool. Usage: atspi_test.py PIPSQUARE GAME-FOLDER WORK-FOLDER
@@ -19,6 +20,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 PROGRAM, GAME, WORK = sys.argv[1:4]
+KEY_PLAYED = ("Form-11", "Memory Deck")  # the games played by keys, move by move
 REPORT = sys.argv[4] if len(sys.argv) > 4 else None
 report_lines = []
 failures = []
@@ -224,6 +226,29 @@ try:
         keys("y")
         until(lambda: status.get_name() == "Title screen", 5)
 
+    def said():
+        return (canvas[0].get_name(), canvas[0].get_description(), status.get_name())
+
+    # Moves played by keys alone: each card the focus stops on says it can act, and Enter on
+    # it does something there, as a click on it would.
+    def play_by_keys(game, moves=10):
+        report_lines.append("  played by keys:")
+        for _ in range(moves):
+            for _ in range(40):
+                keys("Tab")
+                if canvas[0].get_name().startswith("Row "):
+                    break
+            before = said()
+            if "blocked" in before[1]:
+                fail("%s: Tab stopped on %s (%s), which can do nothing" % (game, *before[:2]))
+            keys("Return")
+            after = until(lambda: said() != before and said(), 3)
+            report_lines.append("    %s (%s) -> %s" % (before[0], before[1],
+                                                     "nothing" if not after else
+                                                     "%s (%s)" % after[:2]))
+            if not after:
+                fail("%s: Enter on %s (%s) did nothing" % (game, *before[:2]))
+
     end_game()
     games = 0
     played = []
@@ -268,6 +293,8 @@ try:
         keys("Right")
         report_lines.append("  Right: %s (%s)" % (canvas[0].get_name(),
                                                   canvas[0].get_description()))
+        if game in KEY_PLAYED:
+            play_by_keys(game)
         games += 1
         end_game()
     if len(played) < 2:
