@@ -19,7 +19,8 @@ EntryDesk::EntryDesk(RankingSettings settings, EntryStore& store, EntryLimitSett
       clock_(std::move(clock)),
       steady_(std::move(steady)) {}
 
-SubmitOutcome EntryDesk::Submit(const EntryForm& form, const std::string& address) {
+SubmitOutcome EntryDesk::Submit(const EntryForm& form, const std::string& address,
+                                const std::string& replay) {
     SubmitOutcome outcome;
     CheckedEntry& checked = outcome.checked;
     const auto heard = steady_();
@@ -51,6 +52,10 @@ SubmitOutcome EntryDesk::Submit(const EntryForm& form, const std::string& addres
         checked.refusal = Refusal::Barred;
         checked.reason = BarredReason();
         return outcome;
+    }
+    if (!replay.empty() && checkReplay) {
+        checkReplay(form, replay, checked, outcome.retryAfterSeconds);
+        if (!checked.Accepted()) return outcome;
     }
     if (store_.Add(entry) == AddOutcome::Duplicate) {
         checked.refusal = Refusal::Duplicate;

@@ -30,10 +30,18 @@ public:
               SteadyClock steady = std::chrono::steady_clock::now);
 
     // `address` is the client's, as the service resolved it.
-    SubmitOutcome Submit(const EntryForm& form, const std::string& address);
+    // `replay`, when not empty, is the game's, to check the password by.
+    SubmitOutcome Submit(const EntryForm& form, const std::string& address,
+                         const std::string& replay = {});
 
     // Told of every entry added, with its board.
     std::function<void(int board)> added;
+    // Checks the replay of an entry that passed every other rule, before it is stored; it
+    // marks the entry verified or refuses it (with a wait, for one that may be sent again).
+    // Without it a replay is not looked at.
+    std::function<void(const EntryForm& form, const std::string& replay, CheckedEntry& checked,
+                       int& retryAfterSeconds)>
+        checkReplay;
 
 private:
     RankingSettings settings_;

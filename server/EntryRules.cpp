@@ -91,6 +91,10 @@ std::string_view RefusalCode(Refusal refusal) {
             return "too-large";
         case Refusal::BadRequest:
             return "bad-request";
+        case Refusal::Unverified:
+            return "replay-differs";
+        case Refusal::Unchecked:
+            return "replay-unchecked";
     }
     return "bad-request";
 }
@@ -111,7 +115,10 @@ int RefusalStatus(Refusal refusal) {
         case Refusal::Ceiling:
         case Refusal::Future:
         case Refusal::TooOld:
+        case Refusal::Unverified:
             return 422;
+        case Refusal::Unchecked:
+            return 503;
         case Refusal::Initials:
         case Refusal::Name:
         case Refusal::Shape:

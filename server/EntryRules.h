@@ -26,6 +26,8 @@ enum class Refusal {
     TooMany,     // too many submissions from one address within a minute
     TooLarge,    // a request body or field beyond its limit
     BadRequest,  // not the fields an entry is made of
+    Unverified,  // a replay came with the password and does not play to it
+    Unchecked,   // a replay came with the password and could not be checked just now
 };
 
 std::string_view RefusalCode(Refusal refusal);

@@ -21,6 +21,7 @@ struct NewEntry {
     std::string name;            // the display name, may be empty
     std::int64_t enteredAt = 0;  // Unix seconds
     std::string address;         // the client's, for the operator to bar a cheat by
+    bool verified = false;       // its replay played to its password
 };
 
 struct BoardRow {
@@ -30,6 +31,7 @@ struct BoardRow {
     std::string name;
     int score = 0;
     int day = 0;
+    bool verified = false;
 };
 
 // Why an operator took an entry off the boards.
@@ -72,7 +74,7 @@ public:
 
 class EntryStore {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     virtual ~EntryStore() = default;
 

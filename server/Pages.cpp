@@ -45,13 +45,13 @@ std::string Rows(const std::vector<BoardRow>& rows) {
     if (rows.empty()) return "<p class=\"empty\">No entries yet.</p>";
     std::string html =
         "<table class=\"board\"><thead><tr><th>Place</th><th>Initials</th><th>Name</th>"
-        "<th>Score</th><th>Date</th></tr></thead><tbody>";
+        "<th>Score</th><th>Date</th><th>Replay</th></tr></thead><tbody>";
     for (const BoardRow& row : rows) {
         html += "<tr><td class=\"place\">" + std::to_string(row.place) +
                 "</td><td class=\"initials\">" + EscapeHtml(row.initials) +
                 "</td><td class=\"name\">" + EscapeHtml(row.name) + "</td><td class=\"score\">" +
                 std::to_string(row.score) + "</td><td class=\"date\">" + DayKeyText(row.day) +
-                "</td></tr>";
+                "</td><td class=\"verified\">" + (row.verified ? "verified" : "") + "</td></tr>";
     }
     return html + "</tbody></table>";
 }

@@ -35,6 +35,7 @@ std::array<std::string, EntryStore::kSchemaVersion> Migrations() {
             CountsAndBars("bigserial PRIMARY KEY"),
         // Counts by block.
         ScoreBlocks(""),
+        std::string(kVerifiedColumn),
     };
 }
 

@@ -132,8 +132,13 @@ RankingService::RankingService(RankingSettings settings, EntryStore& store, Serv
       log_(options_.logFormat, std::move(log)),
       clock_(std::move(clock)),
       desk_(settings_, store_,
-            EntryLimitSettings{.entriesPerMinute = options_.submissionsPerMinute}, clock_) {
+            EntryLimitSettings{.entriesPerMinute = options_.submissionsPerMinute}, clock_),
+      replays_(settings_, options_.replayChecker, options_.concurrentReplayChecks) {
     desk_.added = [this](int board) { cache_.Changed(board); };
+    desk_.checkReplay = [this](const EntryForm& form, const std::string& replay,
+                               CheckedEntry& checked, int& retryAfter) {
+        replays_.Check(form, replay, checked, retryAfter);
+    };
     // The cipher makes its tables at its first use: before the first request, not in it.
     RankingPassword(settings_, false, 1, UtcDate{}, 0, "AAA");
     Route();
@@ -142,6 +147,8 @@ RankingService::RankingService(RankingSettings settings, EntryStore& store, Serv
     http.limits.bodyBytes = kMaxBodyBytes;
     http.workers = options_.threads;
     http.trusted = options_.trustedProxies;
+    http.largestBodyBytes = kReplayBodyBytes;
+    http.bodyLimit = [this](const HttpRequest& head) { return router_.Find(head).bodyBytes; };
     http_ = std::make_unique<HttpServer>(
         http,
         [this](const HttpRequest& request, HttpResponse& response) { Handle(request, response); },
@@ -170,8 +177,9 @@ Day RankingService::Today() const {
     return DayOf(clock_());
 }
 
-RankingService::Outcome RankingService::Submit(const EntryForm& form, const std::string& address) {
-    return desk_.Submit(form, address);
+RankingService::Outcome RankingService::Submit(const EntryForm& form, const std::string& address,
+                                               const std::string& replay) {
+    return desk_.Submit(form, address, replay);
 }
 
 HttpResponse RankingService::Refused(const HttpRequest& request, int status) const {
@@ -249,7 +257,7 @@ void RankingService::Route() {
         [this](const HttpRequest& request, HttpResponse& response, std::string_view) {
             EntryPost(request, response);
         },
-        std::string(kFormType));
+        std::string(kFormType), kReplayBodyBytes);
     router_.Add("GET", "/boards",
                 [this](const HttpRequest& request, HttpResponse& response, std::string_view) {
                     BoardsGet(request, response);
@@ -279,7 +287,7 @@ void RankingService::Route() {
         [this](const HttpRequest& request, HttpResponse& response, std::string_view) {
             ApiEntryPost(request, response);
         },
-        std::string(kJsonType));
+        std::string(kJsonType), kReplayBodyBytes);
 }
 
 void RankingService::EntryPost(const HttpRequest& request, HttpResponse& response) {
@@ -288,7 +296,8 @@ void RankingService::EntryPost(const HttpRequest& request, HttpResponse& respons
     form.password = FormValue(request.body, "password").value_or("");
     form.name = FormValue(request.body, "name").value_or("");
     response.logNote = PasswordNote(form.password);
-    const Outcome outcome = Submit(form, request.client);
+    const Outcome outcome =
+        Submit(form, request.client, FormValue(request.body, "replay").value_or(""));
     const CheckedEntry& checked = outcome.checked;
     if (outcome.retryAfterSeconds > 0) {
         response.Set("Retry-After", std::to_string(outcome.retryAfterSeconds));
@@ -303,10 +312,12 @@ void RankingService::EntryPost(const HttpRequest& request, HttpResponse& respons
 void RankingService::ApiEntryPost(const HttpRequest& request, HttpResponse& response) {
     const Json body = Json::parse(request.body, nullptr, false);
     EntryForm form;
+    std::string replay;
     bool wellFormed = body.is_object() && body.contains("password") && body["password"].is_string();
     if (wellFormed) {
         form.password = body["password"].get<std::string>();
-        for (auto [key, field] : {std::pair{"initials", &form.initials}, {"name", &form.name}}) {
+        for (auto [key, field] :
+             {std::pair{"initials", &form.initials}, {"name", &form.name}, {"replay", &replay}}) {
             if (!body.contains(key)) continue;
             if (!body[key].is_string()) {
                 wellFormed = false;
@@ -319,11 +330,11 @@ void RankingService::ApiEntryPost(const HttpRequest& request, HttpResponse& resp
         SendJson(response, 400,
                  RefusalJson(Refusal::BadRequest,
                              "The body is a JSON object with the strings \"initials\", "
-                             "\"password\" and, if wanted, \"name\"."));
+                             "\"password\" and, if wanted, \"name\" and \"replay\"."));
         return;
     }
     response.logNote = PasswordNote(form.password);
-    const Outcome outcome = Submit(form, request.client);
+    const Outcome outcome = Submit(form, request.client, replay);
     const CheckedEntry& checked = outcome.checked;
     if (outcome.retryAfterSeconds > 0) {
         response.Set("Retry-After", std::to_string(outcome.retryAfterSeconds));
@@ -340,6 +351,7 @@ void RankingService::ApiEntryPost(const HttpRequest& request, HttpResponse& resp
     entryJson["score"] = entry.score;
     entryJson["initials"] = entry.initials;
     entryJson["displayName"] = entry.name;
+    entryJson["verified"] = entry.verified;
     Json places = Json::object();
     Json pages = Json::object();  // the page of each board that holds the entry
     for (Period period : kPeriods) {
@@ -439,7 +451,8 @@ std::shared_ptr<const CachedBoard> RankingService::BoardOf(const BoardInfo& boar
                            {"initials", row.initials},
                            {"name", row.name},
                            {"score", row.score},
-                           {"date", DayKeyText(row.day)}});
+                           {"date", DayKeyText(row.day)},
+                           {"verified", row.verified}});
     }
     Json answer = BoardJson(board);
     answer["period"] = PeriodName(period);

@@ -12,9 +12,17 @@
 #include "server/EntryDesk.h"
 #include "server/EntryStore.h"
 #include "server/Pages.h"
+#include "server/ReplayGate.h"
 #include "server/http/HttpServer.h"
 #include "server/http/RequestLog.h"
 #include "server/http/Router.h"
+
+inline constexpr std::size_t kMaxBodyBytes = 4096;
+// The entry routes take the game's replay with the password: a long ranked session's replay
+// is a few tens of kilobytes, so a quarter of a megabyte leaves room while a worker's cost
+// stays bounded; every other route keeps the small limit.
+inline constexpr std::size_t kReplayBodyBytes = std::size_t{256} << 10;
+inline constexpr int kConcurrentReplayChecks = 4;
 
 struct ServiceOptions {
     int submissionsPerMinute = 60;  // entries taken for each client address (IPv6: each /64)
@@ -22,9 +30,10 @@ struct ServiceOptions {
     LogFormat logFormat = LogFormat::Plain;
     HttpLimits limits;
     std::vector<AddressRange> trustedProxies;
+    // Plays the replays that come with entries; without it a replay is refused as unchecked.
+    std::shared_ptr<const ReplayChecker> replayChecker;
+    int concurrentReplayChecks = kConcurrentReplayChecks;
 };
-
-inline constexpr std::size_t kMaxBodyBytes = 4096;
 
 class RankingService {
 public:
@@ -43,7 +52,8 @@ public:
     void Stop();
 
     using Outcome = SubmitOutcome;
-    Outcome Submit(const EntryForm& form, const std::string& address);
+    Outcome Submit(const EntryForm& form, const std::string& address,
+                   const std::string& replay = {});
 
     // Answers one request as the server would, without a connection.
     void Handle(const HttpRequest& request, HttpResponse& response);
@@ -70,6 +80,7 @@ private:
     Clock clock_;
     BoardCache cache_;
     EntryDesk desk_;
+    ReplayGate replays_;
     Router router_;
     std::unique_ptr<HttpServer> http_;
 };

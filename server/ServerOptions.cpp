@@ -9,6 +9,7 @@ const char* const kServerUsage =
     "                         [--settings FILE] [--submissions-per-minute N] [--threads N]\n"
     "                         [--connections-per-address N] [--trusted-proxy CIDR]...\n"
     "                         [--request-timeout SECONDS] [--log-format plain|json]\n"
+    "                         [--replay-checker PROGRAM]\n"
     "  --config    read these settings from FILE, one \"name = value\" a line\n"
     "  --listen    where to serve (default 127.0.0.1:8080; port 0 takes a free one)\n"
     "  --database  sqlite:PATH (default sqlite:ranking.db) or postgresql://...\n"
@@ -21,6 +22,8 @@ const char* const kServerUsage =
     "  --request-timeout  seconds a client has to send a request's head, and as many for\n"
     "              its body (default 10)\n"
     "  --log-format  plain lines (default) or one JSON object a line\n"
+    "  --replay-checker  the program that plays an entry's replay (default\n"
+    "              pipsquare-replay-check beside this program)\n"
     "   or: pipsquare-ranking admin COMMAND  the operator's commands (admin help lists them)\n";
 
 namespace {
@@ -51,6 +54,8 @@ std::string Apply(const std::string& name, const std::string& value, ServerOptio
         options.database = value;
     } else if (name == "--settings") {
         options.settings = value;
+    } else if (name == "--replay-checker") {
+        options.replayChecker = value;
     } else if (name == "--submissions-per-minute") {
         if (!ParseNumber(value, 1, 1000000000, options.submissionsPerMinute)) {
             return "--submissions-per-minute takes a number from 1";

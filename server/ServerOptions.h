@@ -12,6 +12,8 @@ struct ServerOptions {
     int port = 8080;
     std::string database = "sqlite:ranking.db";
     std::string settings = "ranking.ini";
+    // The program that plays an entry's replay; empty: pipsquare-replay-check beside this one.
+    std::string replayChecker;
     int submissionsPerMinute = 60;
     int threads = 64;
     int connectionsPerAddress = 64;

@@ -57,8 +57,8 @@ enum class Query {
 
 inline constexpr std::array<const char*, 16> kQueries = {
     // Add: a row back when the entry was new.
-    "INSERT INTO entries (board, game_day, score, initials, name, entered_at, address)"
-    " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT DO NOTHING RETURNING id",
+    "INSERT INTO entries (board, game_day, score, initials, name, entered_at, address, verified)"
+    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT DO NOTHING RETURNING id",
     // CountScores
     "INSERT INTO score_counts (board, span, score, entries) VALUES ($1, $2, $3, $4)"
     " ON CONFLICT (board, span, score) DO UPDATE SET entries = score_counts.entries + $4",
@@ -79,11 +79,11 @@ inline constexpr std::array<const char*, 16> kQueries = {
     "SELECT score, entries FROM score_counts WHERE board = $1 AND span = $2 AND entries > 0"
     " ORDER BY score DESC",
     // Page: all time, from a score down.
-    "SELECT id, initials, name, score, game_day FROM entries"
+    "SELECT id, initials, name, score, game_day, verified FROM entries"
     " WHERE board = $1 AND score <= $2 AND hidden_at IS NULL"
     " ORDER BY score DESC, id LIMIT $3 OFFSET $4",
     // PageRange: games dated in a range.
-    "SELECT id, initials, name, score, game_day FROM entries"
+    "SELECT id, initials, name, score, game_day, verified FROM entries"
     " WHERE board = $1 AND game_day BETWEEN $2 AND $3 AND score <= $4 AND hidden_at IS NULL"
     " ORDER BY score DESC, id LIMIT $5 OFFSET $6",
     // Listing: every entry of a board, hidden ones too.

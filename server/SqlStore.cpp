@@ -52,6 +52,7 @@ BoardRow RowAt(const SqlResult& result, int row) {
     board.name = result.Text(row, 2);
     board.score = static_cast<int>(result.Int(row, 3));
     board.day = static_cast<int>(result.Int(row, 4));
+    board.verified = result.Int(row, 5) != 0;
     return board;
 }
 
@@ -141,7 +142,8 @@ AddOutcome SqlStore::Add(const NewEntry& entry) {
     writes_.Run([&](SqlConnection& connection, CountChanges& changes) {
         added = connection
                     .Run(Query::Add, {board, std::int64_t{entry.day}, std::int64_t{entry.score},
-                                      entry.initials, entry.name, entry.enteredAt, entry.address})
+                                      entry.initials, entry.name, entry.enteredAt, entry.address,
+                                      std::int64_t{entry.verified ? 1 : 0}})
                     .Rows() == 1;
         if (added) ChangeCounts(changes, board, entry.day, entry.score, 1);
     });

@@ -56,6 +56,7 @@ std::array<std::string, EntryStore::kSchemaVersion> Migrations() {
         "INSERT INTO score_counts SELECT board, span, score, entries FROM score_counts_by_row;"
         "DROP TABLE score_counts_by_row;" +
             ScoreBlocks(" WITHOUT ROWID"),
+        std::string(kVerifiedColumn),
     };
 }
 

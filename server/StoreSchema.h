@@ -25,6 +25,10 @@ inline std::string SlugOfFirstSchemaBoard() {
     return sql + " ELSE 'board-' || board END";
 }
 
+// Whether an entry's replay played to its password: entries from before it are not verified.
+inline constexpr std::string_view kVerifiedColumn =
+    "ALTER TABLE entries ADD COLUMN verified integer NOT NULL DEFAULT 0;";
+
 // Scores are also counted by blocks of this many points (a score below 500000 falls in one of
 // 100), so that a place sums at most 100 blocks and one block's scores.
 inline constexpr int kScoreBlock = 5000;

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -101,6 +102,15 @@ int main(int argc, char** argv) {
     serviceOptions.limits.headDeadline = std::chrono::seconds(options.requestSeconds);
     serviceOptions.limits.bodyDeadline = std::chrono::seconds(options.requestSeconds);
     serviceOptions.trustedProxies = options.trustedProxies;
+    {
+        std::error_code ignored;
+        const std::filesystem::path beside =
+            std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() /
+            "pipsquare-replay-check";
+        serviceOptions.replayChecker = std::make_shared<const ReplayChecker>(
+            options.replayChecker.empty() ? beside : std::filesystem::path(options.replayChecker),
+            std::filesystem::absolute(options.settings, ignored));
+    }
     RaiseDescriptorLimit(serviceOptions.limits);
     // Each line goes out in one write, which the system keeps whole among the threads'.
     std::cout.flush();

@@ -132,6 +132,8 @@ private:
     // A refusal's status for a failed read, or 0 when the connection just ends.
     int StatusOfReadError(beast::error_code error, int tooLarge) const;
     HttpRequest RequestSoFar() const;
+    // The body limit of the route the head names.
+    std::size_t BodyLimit() const;
 
     Impl& server_;
     tcp::socket socket_;
@@ -184,7 +186,10 @@ void Connection::NextRequest() {
     }
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(server_.options_.limits.headBytes));
-    parser_->body_limit(server_.options_.limits.bodyBytes);
+    // The route is not known before the head is read: until then the largest limit holds, so
+    // that a Content-Length within it passes the head, and OnHead applies the route's own.
+    parser_->body_limit(
+        std::max(server_.options_.limits.bodyBytes, server_.options_.largestBodyBytes));
     timedOut_ = false;
     answer_.reset();
     if (buffer_.size() > 0) {  // pipelined: the next request is here already
@@ -244,6 +249,12 @@ void Connection::OnHead(beast::error_code error) {
         Dispatch();
         return;
     }
+    const std::size_t limit = BodyLimit();
+    if (parser_->content_length() && *parser_->content_length() > limit) {
+        Refuse(413);
+        return;
+    }
+    parser_->body_limit(limit);
     if (beast::iequals(message[http::field::expect], "100-continue")) {
         static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
         asio::async_write(socket_, asio::buffer(kContinue.data(), kContinue.size()),
@@ -287,6 +298,14 @@ HttpRequest Connection::RequestSoFar() const {
     if (question != std::string_view::npos)
         request.query = std::string(target.substr(question + 1));
     return request;
+}
+
+std::size_t Connection::BodyLimit() const {
+    const HttpServerOptions& options = server_.options_;
+    if (!options.bodyLimit) return options.limits.bodyBytes;
+    const std::size_t named = options.bodyLimit(RequestSoFar());
+    if (named == 0) return options.limits.bodyBytes;
+    return std::min(named, std::max(options.limits.bodyBytes, options.largestBodyBytes));
 }
 
 void Connection::Dispatch() {

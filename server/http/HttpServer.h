@@ -44,6 +44,11 @@ struct HttpServerOptions {
     // Threads for the connections' input and output: each connection is served by one at a
     // time, and none of them ever waits for a handler.
     int ioThreads = DefaultIoThreads();
+    // A route's own body limit, asked once the head is read (the request holds its method,
+    // path and query); without it, or when it answers 0, `limits.bodyBytes` holds. No answer
+    // may exceed `largestBodyBytes`.
+    std::function<std::size_t(const HttpRequest& head)> bodyLimit;
+    std::size_t largestBodyBytes = 0;
 };
 
 class HttpServer {

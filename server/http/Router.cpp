@@ -1,9 +1,10 @@
 // Matching requests to routes, with the methods a path serves for Allow.
 #include "server/http/Router.h"
 
-void Router::Add(std::string method, std::string path, Handler handler, std::string bodyType) {
+void Router::Add(std::string method, std::string path, Handler handler, std::string bodyType,
+                 std::size_t bodyBytes) {
     routes_.push_back(
-        {std::move(method), std::move(path), std::move(handler), std::move(bodyType)});
+        {std::move(method), std::move(path), std::move(handler), std::move(bodyType), bodyBytes});
 }
 
 bool Router::Matches(const Route& route, std::string_view path, std::string& name) {
@@ -31,6 +32,7 @@ Router::Match Router::Find(const HttpRequest& request) const {
         if (!found && route.method == method) {
             found = &route;
             match.name = std::move(name);
+            match.bodyBytes = route.bodyBytes;
         }
     }
     if (methods.empty()) return match;

@@ -17,15 +17,18 @@ public:
                                        std::string_view name)>;
 
     // `path` ending in "/*" matches one name of [a-z0-9-] in place of the '*'; `bodyType`, when
-    // given, is the only media type a request body may have ("application/json").
-    void Add(std::string method, std::string path, Handler handler, std::string bodyType = {});
+    // given, is the only media type a request body may have ("application/json"); `bodyBytes`,
+    // when not 0, the largest body the route takes in place of the layer's own limit.
+    void Add(std::string method, std::string path, Handler handler, std::string bodyType = {},
+             std::size_t bodyBytes = 0);
 
     enum class Verdict { Found, NoPath, NoMethod, Options, WrongBodyType };
     struct Match {
         Verdict verdict = Verdict::NoPath;
         const Handler* handler = nullptr;
         std::string name;
-        std::string allow;  // "GET, HEAD, OPTIONS" for a known path
+        std::string allow;          // "GET, HEAD, OPTIONS" for a known path
+        std::size_t bodyBytes = 0;  // of the route the method and path name, whatever the verdict
     };
     // HEAD is served as GET, and OPTIONS by the router itself.
     Match Find(const HttpRequest& request) const;
@@ -36,6 +39,7 @@ private:
         std::string path;
         Handler handler;
         std::string bodyType;
+        std::size_t bodyBytes = 0;
     };
     static bool Matches(const Route& route, std::string_view path, std::string& name);
 

@@ -66,6 +66,13 @@ std::string Post(const std::string& path, const std::string& type, const std::st
     return Head("POST", path, fields) + body;
 }
 
+// One chunk of `size` blanks.
+std::string Chunk(std::size_t size) {
+    char length[20];
+    std::snprintf(length, sizeof length, "%zx\r\n", size);
+    return length + std::string(size, ' ') + "\r\n";
+}
+
 std::string ManyFields(int count) {
     std::string fields;
     for (int i = 0; i < count; ++i) fields += "X-Field-" + std::to_string(i) + ": 1\r\n";
@@ -97,15 +104,27 @@ TEST_F(HostileClients, EachFaultIsAnsweredWithItsStatus) {
          Head("POST", "/api/entries",
               "Content-Type: application/json\r\nContent-Length: 1000000000\r\n"),
          413},
-        {"a form over the body limit announced",
+        {"a form over the entry page's limit announced",
          Head("POST", "/entry",
               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                  std::to_string(kReplayBodyBytes + 1) + "\r\n"),
+         413},
+        {"a body over the small limit announced where no replay is taken",
+         Head("GET", "/boards", "Content-Length: " + std::to_string(kMaxBodyBytes + 1) + "\r\n"),
+         413},
+        {"a body over the small limit announced on an unknown path",
+         Head("POST", "/nowhere",
+              "Content-Type: application/json\r\nContent-Length: " +
                   std::to_string(kMaxBodyBytes + 1) + "\r\n"),
          413},
-        {"a chunked body past the limit",
+        {"a chunked body past the entries' limit",
          Head("POST", "/api/entries",
               "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n") +
-             "1001\r\n" + std::string(0x1001, ' ') + "\r\n0\r\n\r\n",
+             Chunk(kReplayBodyBytes + 1) + "0\r\n\r\n",
+         413},
+        {"a chunked body past the small limit where no replay is taken",
+         Head("POST", "/api/boards/three-peaks", "Transfer-Encoding: chunked\r\n") +
+             Chunk(kMaxBodyBytes + 1) + "0\r\n\r\n",
          413},
         {"JSON sent as text/plain", Post("/api/entries", "text/plain", entry), 415},
         {"JSON sent as a form", Post("/api/entries", "application/x-www-form-urlencoded", entry),

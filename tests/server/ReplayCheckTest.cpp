@@ -11,49 +11,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "hosts/headless/Driver.h"
 #include "ranking/RankingPassword.h"
-#include "replay/ReplayFiles.h"
 #include "server/ReplayCheck.h"
+#include "tests/server/RecordedGames.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The build's game folder, as ctest names it (read when a test runs, not when tests are listed).
-fs::path GameFolder() {
-    const char* named = std::getenv("PIPSQUARE_GAME_DIR");
-    return named != nullptr ? fs::path(named) : fs::path();
-}
-
-struct Recorded {
-    std::string replay;
-    ReplayReport report;  // as the checker finds it
-};
-
-// The ranked game of a driver script of tests/recorded, played in a folder of its own.
-Recorded Record(const std::string& script) {
-    const fs::path folder = fs::temp_directory_path() /
-                            ("pipsquare-replay-check-" + std::to_string(::getpid()) + script);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (const char* file : {"FDWin.dat", "ranking.ini"})
-        fs::copy_file(GameFolder() / file, folder / file);
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
-    std::ifstream in(fs::path(PIPSQUARE_RECORDED_DIR) / script);
-    std::ostringstream out;
-    HeadlessOptions options;
-    options.epoch = 1700000000;
-    RunDriver(options, in, out);
-    fs::current_path(previous);
-    Recorded recorded;
-    for (const auto& entry : fs::directory_iterator(folder / "replays")) {
-        recorded.replay = ReadReplayFile(entry.path()).value_or("");
-    }
-    fs::remove_all(folder);
-    return recorded;
-}
 
 class ReplayCheckTest : public ::testing::Test {
 protected:

@@ -19,6 +19,8 @@
 #include <tuple>
 #include <vector>
 
+#include "ranking/RankingPassword.h"
+#include "ranking/RankingSettings.h"
 #include "server/Boards.h"
 #include "server/Pages.h"
 #include "server/RankingService.h"
@@ -27,6 +29,7 @@
 #include "tests/ranking/RankingTestSettings.h"
 #include "tests/server/BoardTally.h"
 #include "tests/server/GamePasswords.h"
+#include "tests/server/RecordedGames.h"
 
 namespace {
 
@@ -158,10 +161,10 @@ TEST_P(RankingServer, EntriesReachTheirBoards) {
     EXPECT_EQ(today["to"], kit.Day());
     EXPECT_EQ(today["entries"],
               Json::parse(R"([{"place":1,"initials":"ABC","name":"<b>Ann</b>","score":20000,
-                               "date":")" +
+                               "verified":false,"date":")" +
                           ann.Day() +
                           R"("},{"place":2,"initials":"KTR","name":"Kit","score":12300,
-                               "date":")" +
+                               "verified":false,"date":")" +
                           kit.Day() + R"("}])"));
     const Json all = Board(*client, "three-peaks", "all");
     ASSERT_EQ(all["entries"].size(), 3u);
@@ -209,6 +212,121 @@ TEST_P(RankingServer, EntriesReachTheirBoards) {
     EXPECT_EQ(client->Get("/api/boards/three-peaks?period=week")->status, 400);
     EXPECT_EQ(client->Get("/boards/three-peaks?period=week")->status, 400);
     EXPECT_EQ(client->Get("/")->status, 302);
+}
+
+// Ranked games recorded now, so that their passwords are within the days an entry is taken.
+const Recorded& RecordedNow(const std::string& script) {
+    static std::map<std::string, Recorded> recorded;
+    auto found = recorded.find(script);
+    if (found == recorded.end()) {
+        found = recorded.emplace(script, Record(script, std::time(nullptr))).first;
+        const ReplayChecker checker(GameFolder() / "pipsquare-replay-check",
+                                    GameFolder() / "ranking.ini");
+        found->second.report = checker.Play(found->second.replay);
+    }
+    return found->second;
+}
+
+TEST_P(RankingServer, ReplaysVerifyOrRefuseEntries) {
+    const Recorded& arcade = RecordedNow("arcade-ranked.sim");
+    const Recorded& challenge = RecordedNow("challenge-ranked.sim");
+    ASSERT_TRUE(arcade.report.shown && challenge.report.shown) << arcade.report.failure;
+    ASSERT_GT(arcade.replay.size(), kMaxBodyBytes) << "the replay needs the entries' own limit";
+    const RankingSettings settings = LoadRankingSettings(GameFolder() / "ranking.ini").settings;
+    const auto passwordOf = [&](const ReplayReport& r, const std::string& initials) {
+        return RankingPassword(settings, r.challengeGame, r.tableIndex, r.date, r.finalScore,
+                               initials);
+    };
+    auto server = Start(NewDatabase(), {"--settings", (GameFolder() / "ranking.ini").string()});
+    auto client = ClientOf(*server);
+    const auto withReplay = [](const std::string& initials, const std::string& password,
+                               const std::string& replay) {
+        Json body = EntryBody(initials, password);
+        body["replay"] = replay;
+        return body;
+    };
+
+    struct Refused {
+        const char* what;
+        Json body;
+        int status;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {"the initials changed", withReplay("zzz", passwordOf(arcade.report, "zzz"), arcade.replay),
+         422, "initials"},
+        {"another game's replay with this password",
+         withReplay(arcade.report.initials, arcade.report.password, challenge.replay), 422,
+         "initials"},
+        {"another game's replay under its initials",
+         withReplay(challenge.report.initials, passwordOf(arcade.report, challenge.report.initials),
+                    challenge.replay),
+         422, "board"},
+        {"not a replay",
+         withReplay(arcade.report.initials, arcade.report.password, "pipsquare-sim 1\nclick 1 1\n"),
+         422, "line 1"},
+        {"a replay that is not a string",
+         [&] {
+             Json body = EntryBody(arcade.report.initials, arcade.report.password);
+             body["replay"] = 5;
+             return body;
+         }(),
+         400, "\"replay\""},
+    };
+    for (const Refused& c : refused) {
+        const auto [status, answer] = Submit(*client, c.body);
+        EXPECT_EQ(status, c.status) << c.what << ": " << answer.dump();
+        EXPECT_EQ(answer["accepted"], false) << c.what;
+        EXPECT_NE(answer["reason"].get<std::string>().find(c.says), std::string::npos)
+            << c.what << ": " << answer.dump();
+    }
+
+    // The recorded games with their replays, and one more without: verified, verified, not.
+    for (const Recorded* recorded : {&arcade, &challenge}) {
+        const auto [status, answer] = Submit(
+            *client,
+            withReplay(recorded->report.initials, recorded->report.password, recorded->replay));
+        ASSERT_EQ(status, 201) << answer.dump();
+        EXPECT_EQ(answer["entry"]["verified"], true);
+    }
+    ReplayReport other = arcade.report;
+    other.finalScore += 1000;
+    const auto [status, answer] = Submit(*client, EntryBody("PLN", passwordOf(other, "PLN")));
+    ASSERT_EQ(status, 201) << answer.dump();
+    EXPECT_EQ(answer["entry"]["verified"], false);
+
+    const std::string table = answer["entry"]["table"];
+    const Json board = Board(*client, table, "all");
+    ASSERT_EQ(board["entries"].size(), 2u) << "nothing refused is kept: " << board.dump();
+    EXPECT_EQ(board["entries"][0]["initials"], "PLN");
+    EXPECT_EQ(board["entries"][0]["verified"], false);
+    EXPECT_EQ(board["entries"][1]["verified"], true);
+    const auto page = client->Get("/boards/" + table + "?period=all");
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find("<td class=\"verified\">verified</td>"), std::string::npos);
+    EXPECT_NE(page->body.find("<td class=\"verified\"></td>"), std::string::npos);
+
+    // The entry page takes the replay as a form field too; the same entry again is a duplicate.
+    const auto entered =
+        client->Post("/entry", httplib::Params{{"initials", arcade.report.initials},
+                                               {"password", arcade.report.password},
+                                               {"replay", arcade.replay}});
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(entered->status, 409) << entered->body;
+
+    // With no checker to play it, a replay is neither taken on trust nor dropped: the entry
+    // is refused for now, to be sent again.
+    auto unchecked = Start(NewDatabase(), {"--settings", (GameFolder() / "ranking.ini").string(),
+                                           "--replay-checker", (folder_ / "missing").string()});
+    const auto result =
+        ClientOf(*unchecked)
+            ->Post("/api/entries",
+                   withReplay(arcade.report.initials, arcade.report.password, arcade.replay).dump(),
+                   "application/json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 503) << result->body;
+    EXPECT_FALSE(result->get_header_value("Retry-After").empty());
+    EXPECT_EQ(Json::parse(result->body)["code"], "replay-unchecked");
 }
 
 TEST_P(RankingServer, HealthSaysWhetherTheDatabaseAnswers) {
@@ -301,7 +419,7 @@ TEST_P(RankingServer, LimitsSizeAndRateAndLogsOneLineAPasswordCut) {
     const std::string password = Game{false, 1, 100, "KTR", 0}.Password();
     int requests = 0;
 
-    const std::string large(kMaxBodyBytes + 1, 'x');
+    const std::string large(kReplayBodyBytes + 1, 'x');
     const auto tooLarge = client->Post("/api/entries", large, "application/json");
     ++requests;
     ASSERT_TRUE(tooLarge);

@@ -130,7 +130,7 @@ def main():
         WebDriverWait(driver, 10).until(expected_conditions.presence_of_element_located((By.CSS_SELECTOR, "table.board")))
         rows = [[cell.text for cell in row.find_elements(By.TAG_NAME, "td")]
                 for row in driver.find_elements(By.CSS_SELECTOR, "table.board tbody tr")]
-        assert rows == [["1", "KIT", "Kit <3", str(ranked), time.strftime("%Y-%m-%d", time.gmtime())]], rows
+        assert rows == [["1", "KIT", "Kit <3", str(ranked), time.strftime("%Y-%m-%d", time.gmtime()), ""]], rows
         driver.save_screenshot(os.path.join(OUTPUT, "board.png"))
 
         assert enter(driver, address, initials, password, "") == "Not ranked"
