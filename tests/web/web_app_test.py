@@ -538,6 +538,14 @@ class PhoneTest(unittest.TestCase):
                 "return getComputedStyle(document.getElementById('window')).touchAction"), "none")
             tap(page, *playfield_point(page, 320, 470))
             page.wait_for(lambda s: s["clockStarted"])
+            # A tap on the playfield's top edge, just under the menu bar, is the playfield's.
+            page.js("window.tapped = [];"
+                    "document.addEventListener('pointerdown', (e) => tapped.push(e.target.id));")
+            for x in (20, 120, 320):
+                tap(page, *playfield_point(page, x, 4))
+            page.until(lambda: len(page.js("return tapped")) == 3)
+            self.assertEqual(page.js("return tapped"), ["window"] * 3)
+            self.assertEqual(page.driver.find_elements(By.CSS_SELECTOR, ".popup.shown"), [])
             # Two quick taps neither zoom nor scroll the page.
             for _ in range(2):
                 tap(page, *playfield_point(page, 320, 30))

@@ -116,6 +116,9 @@
     post(Kind.MouseDown, [e.offsetX, e.offsetY]);
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // A click listener makes the canvas a tap target of its own: without one, the browser's touch
+  // adjustment moves a tap near the menu bar onto the menu's titles.
+  canvas.addEventListener('click', () => {});
 
   // --- Texts with mnemonics: '&' marks the next letter, "&&" is an ampersand ---
 
