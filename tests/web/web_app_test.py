@@ -557,6 +557,24 @@ class PhoneTest(unittest.TestCase):
         finally:
             page.close()
 
+    def test_the_screen_check_counts_device_pixels(self):
+        # (screen in CSS pixels, device pixel ratio, refused): the menu bar's 20 pixels come off.
+        cases = [((640, 500), 1, True), ((640, 500), 2, False), ((800, 550), 1, True), ((800, 551), 1, False),
+                 ((800, 285), 2, True), ((800, 286), 2, False)]
+        for screen, ratio, refused in cases:
+            with self.subTest(screen=screen, ratio=ratio):
+                page = Page(*screen, ratio, mobile=True, drawn=not refused)
+                try:
+                    if refused:
+                        self.assertEqual(box_answer(page, "OK"), "Low resolution not supported")
+                        page.until(lambda: page.js("return pipsquare.ended()") == 0)
+                    else:
+                        self.assertEqual(page.dump()["screenPhase"], 0)
+                        self.assertEqual(
+                            page.driver.find_elements(By.CSS_SELECTOR, ".messagebox"), [])
+                finally:
+                    page.close()
+
     def test_an_upright_phone_is_asked_to_turn(self):
         page = Page(390, 844, 3, mobile=True)
         try:

@@ -109,7 +109,7 @@ class Page:
     """One browser on the page, with a profile of its own unless one is handed over."""
 
     def __init__(self, width=640, height=500, ratio=1, profile=None, mobile=False, prefs=None,
-                 before_load=None, port=None):
+                 before_load=None, port=None, drawn=True):
         self.port = port
         self.before_load = before_load
         self.profile = profile or tempfile.mkdtemp(prefix="pipsquare-web-")
@@ -136,7 +136,7 @@ class Page:
             self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
                                         {"enabled": True, "maxTouchPoints": 5})
         self.prepare_tab()
-        self.open()
+        self.open(drawn)
 
     def prepare_tab(self):
         """What runs in the current tab before each page's own scripts."""
