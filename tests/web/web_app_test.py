@@ -391,10 +391,10 @@ class HiddenTest(unittest.TestCase):
         before = self.running_round()["timeLeft"]
         started = time.monotonic()
         self.hide_for(4)
-        state = page.wait_for(lambda s: s["timeLeft"] <= before - 3)
-        elapsed = time.monotonic() - started
+        # The clock catches up with the time gone by, frozen seconds included: a clock that
+        # only went on from the return would stay those seconds behind and never get there.
+        page.wait_for(lambda s: before - s["timeLeft"] >= int(time.monotonic() - started) - 1)
         self.assertEqual(page.driver.find_elements(By.CSS_SELECTOR, ".panel"), [])
-        self.assertGreaterEqual(before - state["timeLeft"], int(elapsed) - 1)
         # The choice is kept for the next visit.
         page.open()
         self.assertFalse(self.checked(PAUSE_WHEN_HIDDEN))
