@@ -237,33 +237,50 @@
 
   const TAKE = 'pipsquare.take';
 
-  // A page left (a reload, a closed tab) lets go at once: what it saved is in storage, and the
-  // page that follows in this tab must not find the lock still held.
+  // A page left (a reload) keeps the lock until the browser has ended it, with whatever
+  // write it had under way; the page that follows in this tab waits for it a moment.
+  const PLAYED = 'pipsquare.played';
+  const FOLLOW_WAIT_MS = 5000;
+
   window.addEventListener('pagehide', () => {
-    if (releaseLock) releaseLock();
-    releaseLock = null;
+    try {
+      if (running) sessionStorage.setItem(PLAYED, '1');
+    } catch (error) {
+      // The next page asks as a new one.
+    }
   });
 
-  function claim(again) {
-    let taking = false;
+  function sessionFlag(name) {
     try {
-      taking = sessionStorage.getItem(TAKE) === '1';
-      sessionStorage.removeItem(TAKE);
+      const set = sessionStorage.getItem(name) === '1';
+      sessionStorage.removeItem(name);
+      return set;
     } catch (error) {
-      // No session storage: this tab asks as a new one.
+      return false;
     }
-    if (taking) {
+  }
+
+  function claim() {
+    const following = sessionFlag(PLAYED);
+    if (sessionFlag(TAKE)) {
       take();
     } else if (navigator.locks) {
+      const otherTab = () => {
+        status.textContent = '';
+        offerPlayHere(OTHER_TAB);
+      };
+      if (following) {
+        const signal = AbortSignal.timeout ? AbortSignal.timeout(FOLLOW_WAIT_MS) : undefined;
+        navigator.locks.request(LOCK, { signal: signal }, holdAndStart).catch((error) => {
+          const name = error && error.name;
+          if (name === 'AbortError' || name === 'TimeoutError') otherTab();
+          else startUnlocked(error);
+        });
+        return;
+      }
       navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
-        if (!lock && !again) {
-          // The page this one replaced may still be letting go.
-          setTimeout(() => claim(true), 250);
-          return undefined;
-        }
         if (!lock) {
-          status.textContent = '';
-          offerPlayHere(OTHER_TAB);
+          otherTab();
           return undefined;
         }
         return holdAndStart();
