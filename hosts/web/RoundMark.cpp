@@ -1,78 +1,77 @@
-// The unfinished round's mark: "game score roundStartScore", written when a round starts to
-// count and removed when it has been counted.
+// The unfinished round's mark: the bytes a window close would save, made by the view's own
+// count and save, the view then put back as it was.
 #include "hosts/web/RoundMark.h"
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <system_error>
 
 #include "hosts/web/PageBridge.h"
-#include "resources/GameTable.h"
 #include "view/CFdWinView.h"
 
-RoundMark::RoundMark(std::filesystem::path file) : file_(std::move(file)) {
-    std::ifstream in(file_, std::ios::binary);
-    written_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string RoundMark::MarkFor(const CFdWinView& view) {
-    // The rule of the count at exit: a round that has had its first click, or one that ended
-    // and was not yet counted.
-    const bool counts = (view.screenPhase == Playing && view.clockStarted) || view.roundUnrecorded;
-    if (!counts) return {};
-    std::ostringstream text;
-    text << view.gameId << ' ' << view.score << ' ' << view.roundStartScore << '\n';
-    return text.str();
+// The rule of the count at a window's close: a round that has had its first click, or one
+// that ended and was not yet counted.
+bool RoundWouldCount(const CFdWinView& view) {
+    return (view.screenPhase == Playing && view.clockStarted) || view.roundUnrecorded;
 }
 
-bool RoundMark::CountLeftOver(CFdWinView& view) {
-    if (written_.empty()) return false;
-    std::istringstream in(written_);
-    int game = 0, score = 0, startScore = 0;
-    const bool read = static_cast<bool>(in >> game >> score >> startScore);
-    if (read && game >= 1 && game <= kGameCount) {
-        // The view counts the round as its window's close would have, from the state the mark
-        // kept; what the count changes beyond the saved statistics is put back.
-        const int phase = view.screenPhase, gameId = view.gameId, shown = view.score;
+}  // namespace
+
+RoundMark::RoundMark(std::filesystem::path markFile, std::filesystem::path dataFile)
+    : markFile_(std::move(markFile)),
+      dataFile_(std::move(dataFile)),
+      written_(ReadAll(markFile_)) {}
+
+bool RoundMark::TakeLeftOver() {
+    std::error_code error;
+    if (!std::filesystem::exists(markFile_, error) || written_.empty()) return false;
+    std::filesystem::rename(markFile_, dataFile_, error);
+    if (error) return false;
+    written_.clear();
+    Page::SyncStorage();
+    return true;
+}
+
+void RoundMark::Update(CFdWinView& view) {
+    std::string mark;
+    if (RoundWouldCount(view)) {
+        // The close's count and save, then the view and its file as they were.
+        const SavedFields saved = view;
         const int roundStart = view.roundStartScore, session = view.sessionTotal;
-        const bool clock = view.clockStarted;
-        view.screenPhase = Playing;
-        view.clockStarted = true;
-        view.gameId = game;
-        view.score = score;
-        view.roundStartScore = startScore;
+        const bool unrecorded = view.roundUnrecorded;
         view.CountUnfinishedRound();
         view.SaveData();
-        view.screenPhase = phase;
-        view.clockStarted = clock;
-        view.gameId = gameId;
-        view.score = shown;
+        mark = ReadAll(dataFile_);
+        static_cast<SavedFields&>(view) = saved;
         view.roundStartScore = roundStart;
         view.sessionTotal = session;
+        view.roundUnrecorded = unrecorded;
     }
-    Write({}, true);
-    return read;
-}
-
-void RoundMark::Update(const CFdWinView& view) {
-    Write(MarkFor(view), true);
+    view.SaveData();
+    Write(mark, true);
 }
 
 void RoundMark::Clear() {
     Write({}, false);
 }
 
-void RoundMark::Write(const std::string& text, bool sync) {
-    if (text == written_) return;
+void RoundMark::Write(const std::string& bytes, bool sync) {
+    if (bytes == written_) return;
     std::error_code error;
-    if (text.empty()) {
-        std::filesystem::remove(file_, error);
+    if (bytes.empty()) {
+        std::filesystem::remove(markFile_, error);
     } else {
-        std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-        out << text;
+        std::ofstream out(markFile_, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) return;
     }
-    written_ = text;
+    written_ = bytes;
     if (sync) Page::SyncStorage();
 }

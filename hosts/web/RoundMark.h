@@ -1,6 +1,7 @@
-// A round in progress marked beside the data file, so that a round whose tab was closed or
-// whose page crashed is counted at the next start, once, as the desktop program counts one
-// when its window closes.
+// A round in progress kept beside the data file, so that a round whose tab was closed or whose
+// page crashed is counted at the next start, once, as the desktop program counts one when its
+// window closes: while a round would be counted, the mark is the data file as that close would
+// save it, and the next start takes it for the data file.
 #pragma once
 
 #include <filesystem>
@@ -10,25 +11,23 @@ class CFdWinView;
 
 class RoundMark {
 public:
-    explicit RoundMark(std::filesystem::path file);
+    RoundMark(std::filesystem::path markFile, std::filesystem::path dataFile);
 
-    // At start-up, before any play: counts the round the last session left marked and saves
-    // the data file, then removes the mark. True when a round was counted.
-    bool CountLeftOver(CFdWinView& view);
-    // After each piece of work: marks the round that would be counted if the window closed
-    // now, or removes the mark when there is none. Writes to storage only on a change.
-    void Update(const CFdWinView& view);
+    // At start-up, before the data file is read: a mark left by the last session becomes the
+    // data file. Taking it twice (a page that ends before storage has it) changes nothing.
+    bool TakeLeftOver();
+    // After each piece of work: saves the data file as the view holds it, and marks the round
+    // that a window close would count now, or removes the mark. Storage is told of changes.
+    void Update(CFdWinView& view);
     // The window is closing and counts its own round: the mark goes, and storage learns of it
     // with the window's save.
     void Clear();
 
-    // The mark's text for the view as it is now; empty when no round would be counted.
-    static std::string MarkFor(const CFdWinView& view);
-
 private:
     // Writes or removes the mark; syncs storage when told to.
-    void Write(const std::string& text, bool sync);
+    void Write(const std::string& bytes, bool sync);
 
-    std::filesystem::path file_;
-    std::string written_;  // the mark as storage holds it
+    std::filesystem::path markFile_;
+    std::filesystem::path dataFile_;
+    std::string written_;  // the mark as storage holds it; empty: none
 };

@@ -49,6 +49,10 @@ int main() {
     WebStorage storage(kSavedFolder, "FDWin.dat");
     OfferKeptReplays(kSavedFolder);
 
+    // A round the last session left unfinished: its mark is the data file its close would save.
+    RoundMark mark(storage.DataFile().parent_path() / kRoundMark, storage.DataFile());
+    mark.TakeLeftOver();
+
     WebHost host(OptionsFromPage());
     CFdWinApp app(host, storage.DataFile());
     if (!app.InitInstance()) {
@@ -58,8 +62,6 @@ int main() {
         Page::Ended(app.ExitCode());
         return app.ExitCode();
     }
-    RoundMark mark(storage.DataFile().parent_path() / kRoundMark);
-    mark.CountLeftOver(app.View());
     host.SetTimerSink([&app](int id) { app.View().OnTimer(id); });
     // A tab can be closed, or its page crash, at any moment: after each piece of work the data
     // file holds what the window's close would save, and the mark the round it would count.
@@ -67,7 +69,6 @@ int main() {
     StatusMoments moments(app.View());
     KeyboardFocus status(app.View());
     host.SetWorkDone([&mark, &app, &moments, &status] {
-        app.View().SaveData();
         mark.Update(app.View());
         if (moments.Due()) Page::SayStatus(status.Status());
     });

@@ -393,7 +393,10 @@ class HiddenTest(unittest.TestCase):
         self.hide_for(4)
         # The clock catches up with the time gone by, frozen seconds included: a clock that
         # only went on from the return would stay those seconds behind and never get there.
-        page.wait_for(lambda s: before - s["timeLeft"] >= int(time.monotonic() - started) - 1)
+        def caught_up():
+            asked = time.monotonic()  # the state is at least this late
+            return before - page.dump()["timeLeft"] >= int(asked - started) - 1
+        page.until(caught_up)
         self.assertEqual(page.driver.find_elements(By.CSS_SELECTOR, ".panel"), [])
         # The choice is kept for the next visit.
         page.open()
