@@ -74,7 +74,7 @@ public:
 
 class EntryStore {
 public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
 
     virtual ~EntryStore() = default;
 
@@ -100,6 +100,10 @@ public:
     }
     // The shown entries of a board in the range.
     virtual int Count(int board, DayRange range) = 0;
+    // Page and Count for the verified entries alone, places counted among them.
+    virtual std::vector<BoardRow> VerifiedPage(int board, DayRange range, int offset,
+                                               int limit) = 0;
+    virtual int VerifiedCount(int board, DayRange range) = 0;
     // Whether a bar holds the pair at `now` (Unix seconds).
     virtual bool Barred(const std::string& initials, const std::string& address,
                         std::int64_t now) = 0;

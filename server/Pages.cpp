@@ -69,25 +69,27 @@ std::string PageLinks(const BoardInfo& board, Period period, const BoardWindow& 
     if (window.offset > 0) {
         html += "<a rel=\"prev\" href=\"" +
                 EscapeHtml(BoardAddress(board, period, std::max(0, window.offset - window.limit),
-                                        window.limit)) +
+                                        window.limit, false, window.verified)) +
                 "\">Previous</a>";
     }
     if (window.offset + window.limit < window.total) {
-        html +=
-            "<a rel=\"next\" href=\"" +
-            EscapeHtml(BoardAddress(board, period, window.offset + window.limit, window.limit)) +
-            "\">Next</a>";
+        html += "<a rel=\"next\" href=\"" +
+                EscapeHtml(BoardAddress(board, period, window.offset + window.limit, window.limit,
+                                        false, window.verified)) +
+                "\">Next</a>";
     }
     return html + "</nav>";
 }
 
 }  // namespace
 
-std::string BoardAddress(const BoardInfo& board, Period period, int offset, int limit, bool json) {
+std::string BoardAddress(const BoardInfo& board, Period period, int offset, int limit, bool json,
+                         bool verified) {
     std::string address = std::string(json ? "/api" : "") + "/boards/" + board.slug +
                           "?period=" + std::string(PeriodName(period));
     if (offset > 0) address += "&offset=" + std::to_string(offset);
     if (limit != kPageSize) address += "&limit=" + std::to_string(limit);
+    if (verified) address += "&verified=1";
     return address;
 }
 
@@ -188,11 +190,18 @@ std::string BoardPage(const BoardInfo& board, Period period, const Day& today,
     std::string html = "<h1>" + EscapeHtml(board.name) + "</h1><p class=\"kind\">" + Kind(board) +
                        " board</p><nav class=\"periods\">";
     for (Period other : kPeriods) {
-        html += other == period ? "<strong>" + std::string(PeriodTitle(other)) + "</strong>"
-                                : "<a href=\"" + BoardAddress(board, other) + "\">" +
-                                      std::string(PeriodTitle(other)) + "</a>";
+        html +=
+            other == period
+                ? "<strong>" + std::string(PeriodTitle(other)) + "</strong>"
+                : "<a href=\"" +
+                      EscapeHtml(BoardAddress(board, other, 0, kPageSize, false, window.verified)) +
+                      "\">" + std::string(PeriodTitle(other)) + "</a>";
     }
+    html += "<a class=\"verified\" href=\"" +
+            EscapeHtml(BoardAddress(board, period, 0, kPageSize, false, !window.verified)) + "\">" +
+            (window.verified ? "All entries" : "Verified only") + "</a>";
     const std::string pages = PageLinks(board, period, window, rows.size());
+    if (window.verified) when += ", verified";
     html += "</nav><h2>" + std::string(PeriodTitle(period)) + when + "</h2>" + pages + Rows(rows) +
             pages;
     return Layout(std::string(board.name) + ", " + std::string(PeriodTitle(period)), html);

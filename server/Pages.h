@@ -22,12 +22,13 @@ inline constexpr int kPageSize = 100;
 struct BoardWindow {
     int offset = 0;  // entries before the page
     int limit = kPageSize;
-    int total = 0;  // entries on the board for the period
+    int total = 0;          // entries on the board for the period
+    bool verified = false;  // the verified entries alone
 };
 // "/boards/three-peaks?period=all", with "&offset=N" past the first page; under /api/ for
-// `json`.
+// `json`; with "&verified=1" for the verified entries alone.
 std::string BoardAddress(const BoardInfo& board, Period period, int offset = 0,
-                         int limit = kPageSize, bool json = false);
+                         int limit = kPageSize, bool json = false, bool verified = false);
 
 std::string EntryFormPage();
 // The form again, filled with what was typed, under the reason it was refused.

@@ -36,6 +36,7 @@ std::array<std::string, EntryStore::kSchemaVersion> Migrations() {
         // Counts by block.
         ScoreBlocks(""),
         std::string(kVerifiedColumn),
+        std::string(kVerifiedIndex),
     };
 }
 

@@ -405,33 +405,36 @@ void RankingService::BoardGet(const HttpRequest& request, HttpResponse& response
     const std::optional<Period> period = ParsePeriod(request.Param("period").value_or("all"));
     const std::optional<int> offset = PageParam(request, "offset", 0, kMaxOffset, 0);
     const std::optional<int> limit = PageParam(request, "limit", 1, kPageSize, kPageSize);
-    if (!period || !offset || !limit) {
+    const std::optional<int> verified = PageParam(request, "verified", 0, 1, 0);
+    if (!period || !offset || !limit || !verified) {
         SendError(request, response, 400,
-                  !period ? "The period is today, month or all."
-                          : "offset is a whole number from 0 and limit one from 1 to " +
-                                std::to_string(kPageSize) + ".");
+                  !period     ? "The period is today, month or all."
+                  : !verified ? "verified is 1 for the verified entries alone, or 0."
+                              : "offset is a whole number from 0 and limit one from 1 to " +
+                                    std::to_string(kPageSize) + ".");
         return;
     }
     const Day today = Today();
     const std::shared_ptr<const CachedBoard> copy =
-        BoardOf(*board, *period, today, *offset, *limit);
+        BoardOf(*board, *period, today, *offset, *limit, *verified == 1);
     if (json) {
         response.status = 200;
         response.contentType = "application/json; charset=utf-8";
         response.body = copy->json;
     } else {
         SendHtml(response, 200,
-                 BoardPage(*board, *period, today, copy->rows, {*offset, *limit, copy->total}));
+                 BoardPage(*board, *period, today, copy->rows,
+                           {*offset, *limit, copy->total, *verified == 1}));
     }
     Cacheable(request, response, kBoardCaching);
 }
 
 std::shared_ptr<const CachedBoard> RankingService::BoardOf(const BoardInfo& board, Period period,
-                                                           const Day& today, int offset,
-                                                           int limit) {
+                                                           const Day& today, int offset, int limit,
+                                                           bool verified) {
     const int day = DayKey(today);
     // The first page is what crowds read: it is kept; any other is read when asked for.
-    const bool first = offset == 0 && limit == kPageSize;
+    const bool first = offset == 0 && limit == kPageSize && !verified;
     if (first) {
         if (auto copy = cache_.Find(board.id, period, day, std::chrono::steady_clock::now())) {
             return copy;
@@ -442,8 +445,9 @@ std::shared_ptr<const CachedBoard> RankingService::BoardOf(const BoardInfo& boar
     copy->day = day;
     copy->read = std::chrono::steady_clock::now();
     const DayRange range = RangeOf(period, today);
-    copy->rows = store_.Page(board.id, range, offset, limit);
-    copy->total = store_.Count(board.id, range);
+    copy->rows = verified ? store_.VerifiedPage(board.id, range, offset, limit)
+                          : store_.Page(board.id, range, offset, limit);
+    copy->total = verified ? store_.VerifiedCount(board.id, range) : store_.Count(board.id, range);
 
     Json entries = Json::array();
     for (const BoardRow& row : copy->rows) {
@@ -461,11 +465,13 @@ std::shared_ptr<const CachedBoard> RankingService::BoardOf(const BoardInfo& boar
     answer["offset"] = offset;
     answer["limit"] = limit;
     answer["total"] = copy->total;
+    answer["verified"] = verified;
     answer["previous"] =
-        offset > 0 ? Json(BoardAddress(board, period, std::max(0, offset - limit), limit, true))
-                   : Json(nullptr);
+        offset > 0
+            ? Json(BoardAddress(board, period, std::max(0, offset - limit), limit, true, verified))
+            : Json(nullptr);
     answer["next"] = offset + limit < copy->total
-                         ? Json(BoardAddress(board, period, offset + limit, limit, true))
+                         ? Json(BoardAddress(board, period, offset + limit, limit, true, verified))
                          : Json(nullptr);
     answer["entries"] = std::move(entries);
     copy->json = DumpJson(answer);

@@ -71,7 +71,7 @@ private:
     // A page of a board for a period; the first page from the cache when it is fresh.
     std::shared_ptr<const CachedBoard> BoardOf(const BoardInfo& board, Period period,
                                                const Day& today, int offset = 0,
-                                               int limit = kPageSize);
+                                               int limit = kPageSize, bool verified = false);
 
     RankingSettings settings_;
     EntryStore& store_;

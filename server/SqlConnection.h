@@ -53,9 +53,11 @@ enum class Query {
     Barred,
     Bars,
     Ping,
+    VerifiedPage,
+    VerifiedCount,
 };
 
-inline constexpr std::array<const char*, 16> kQueries = {
+inline constexpr std::array<const char*, 18> kQueries = {
     // Add: a row back when the entry was new.
     "INSERT INTO entries (board, game_day, score, initials, name, entered_at, address, verified)"
     " VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT DO NOTHING RETURNING id",
@@ -109,6 +111,14 @@ inline constexpr std::array<const char*, 16> kQueries = {
     " WHERE until_at > $1 ORDER BY id",
     // Ping
     "SELECT 1",
+    // VerifiedPage: the verified entries of games dated in a range.
+    "SELECT id, initials, name, score, game_day, verified FROM entries"
+    " WHERE board = $1 AND game_day BETWEEN $2 AND $3 AND verified = 1 AND hidden_at IS NULL"
+    " ORDER BY score DESC, id LIMIT $4 OFFSET $5",
+    // VerifiedCount: those scoring above $4 (-1 for all of them).
+    "SELECT COUNT(*) FROM entries"
+    " WHERE board = $1 AND game_day BETWEEN $2 AND $3 AND verified = 1 AND hidden_at IS NULL"
+    " AND score > $4",
 };
 
 class SqlConnection {

@@ -214,6 +214,47 @@ int SqlStore::Count(int board, DayRange range) {
     });
 }
 
+std::vector<BoardRow> SqlStore::VerifiedPage(int board, DayRange range, int offset, int limit) {
+    const std::string& slug = SlugOf(board);
+    if (limit <= 0 || offset < 0) return {};
+    return Reading([&](SqlConnection& connection) {
+        ReadTransaction transaction(connection, database_.beginRead);
+        const SqlResult result = connection.Run(
+            Query::VerifiedPage, {slug, std::int64_t{range.from}, std::int64_t{range.to},
+                                  std::int64_t{limit}, std::int64_t{offset}});
+        std::vector<BoardRow> rows;
+        for (int i = 0; i < result.Rows(); ++i) {
+            BoardRow row = RowAt(result, i);
+            if (!rows.empty() && rows.back().score == row.score) {
+                row.place = rows.back().place;
+            } else if (rows.empty() && offset > 0) {
+                row.place =
+                    1 + static_cast<int>(connection
+                                             .Run(Query::VerifiedCount,
+                                                  {slug, std::int64_t{range.from},
+                                                   std::int64_t{range.to}, std::int64_t{row.score}})
+                                             .Int(0, 0));
+            } else {
+                row.place = offset + i + 1;
+            }
+            rows.push_back(std::move(row));
+        }
+        transaction.Commit();
+        return rows;
+    });
+}
+
+int SqlStore::VerifiedCount(int board, DayRange range) {
+    const std::string& slug = SlugOf(board);
+    return Reading([&](SqlConnection& connection) {
+        return static_cast<int>(
+            connection
+                .Run(Query::VerifiedCount,
+                     {slug, std::int64_t{range.from}, std::int64_t{range.to}, std::int64_t{-1}})
+                .Int(0, 0));
+    });
+}
+
 bool SqlStore::Barred(const std::string& initials, const std::string& address, std::int64_t now) {
     return Reading([&](SqlConnection& connection) {
         return connection.Run(Query::Barred, {initials, address, now}).Int(0, 0) > 0;

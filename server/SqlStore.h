@@ -37,6 +37,8 @@ public:
     std::vector<BoardRow> Page(int board, DayRange range, int offset, int limit) override;
     Standing StandingOf(int board, DayRange range, int score) override;
     int Count(int board, DayRange range) override;
+    std::vector<BoardRow> VerifiedPage(int board, DayRange range, int offset, int limit) override;
+    int VerifiedCount(int board, DayRange range) override;
     bool Barred(const std::string& initials, const std::string& address, std::int64_t now) override;
     void Ping() override;
     std::vector<StoredEntry> Listing(const std::string& board, int offset, int limit) override;

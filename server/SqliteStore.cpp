@@ -57,6 +57,7 @@ std::array<std::string, EntryStore::kSchemaVersion> Migrations() {
         "DROP TABLE score_counts_by_row;" +
             ScoreBlocks(" WITHOUT ROWID"),
         std::string(kVerifiedColumn),
+        std::string(kVerifiedIndex),
     };
 }
 

@@ -29,6 +29,11 @@ inline std::string SlugOfFirstSchemaBoard() {
 inline constexpr std::string_view kVerifiedColumn =
     "ALTER TABLE entries ADD COLUMN verified integer NOT NULL DEFAULT 0;";
 
+// The verified entries are few and read by themselves, best first.
+inline constexpr std::string_view kVerifiedIndex =
+    "CREATE INDEX entries_verified_by_score ON entries (board, score DESC, id)"
+    " WHERE hidden_at IS NULL AND verified = 1;";
+
 // Scores are also counted by blocks of this many points (a score below 500000 falls in one of
 // 100), so that a place sums at most 100 blocks and one block's scores.
 inline constexpr int kScoreBlock = 5000;

@@ -306,6 +306,28 @@ TEST_P(RankingServer, ReplaysVerifyOrRefuseEntries) {
     EXPECT_NE(page->body.find("<td class=\"verified\">verified</td>"), std::string::npos);
     EXPECT_NE(page->body.find("<td class=\"verified\"></td>"), std::string::npos);
 
+    // The verified entries alone, placed among themselves, the parameter kept from page to page.
+    const auto get = [&](const std::string& path) {
+        const auto result = client->Get(path);
+        return result ? std::pair{result->status, result->body} : std::pair{0, std::string()};
+    };
+    const Json only = Json::parse(get("/api/boards/" + table + "?period=all&verified=1").second);
+    EXPECT_EQ(only["total"], 1);
+    EXPECT_EQ(only["verified"], true);
+    ASSERT_EQ(only["entries"].size(), 1u) << only.dump();
+    EXPECT_EQ(only["entries"][0]["place"], 1);
+    EXPECT_EQ(only["entries"][0]["verified"], true);
+    const Json beyond =
+        Json::parse(get("/api/boards/" + table + "?period=all&verified=1&offset=1&limit=1").second);
+    EXPECT_EQ(beyond["entries"].size(), 0u);
+    EXPECT_EQ(beyond["previous"], "/api/boards/" + table + "?period=all&limit=1&verified=1");
+    const auto [pageStatus, onlyPage] = get("/boards/" + table + "?period=all&verified=1");
+    EXPECT_EQ(pageStatus, 200);
+    EXPECT_EQ(onlyPage.find("PLN"), std::string::npos);
+    EXPECT_NE(onlyPage.find("<td class=\"verified\">verified</td>"), std::string::npos);
+    EXPECT_NE(onlyPage.find("?period=today&amp;verified=1"), std::string::npos) << onlyPage;
+    EXPECT_EQ(get("/api/boards/" + table + "?verified=2").first, 400);
+
     // The entry page takes the replay as a form field too; the same entry again is a duplicate.
     const auto entered =
         client->Post("/entry", httplib::Params{{"initials", arcade.report.initials},

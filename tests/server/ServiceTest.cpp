@@ -168,6 +168,10 @@ public:
     std::vector<BoardRow> Page(int, DayRange, int, int) override { throw Failure("read failed"); }
     Standing StandingOf(int, DayRange, int) override { throw Failure("place failed"); }
     int Count(int, DayRange) override { throw Failure("count failed"); }
+    std::vector<BoardRow> VerifiedPage(int, DayRange, int, int) override {
+        throw Failure("read failed");
+    }
+    int VerifiedCount(int, DayRange) override { throw Failure("count failed"); }
     bool Barred(const std::string&, const std::string&, std::int64_t) override {
         throw Failure("bars failed");
     }

@@ -154,41 +154,58 @@ struct Truth {
 TEST_P(Store, PlacesAndPagesAgreeWithTheRowsWhereverTheyStart) {
     const auto store = Open(NewDatabase());
     std::mt19937 random(7);
-    Truth truth;
+    Truth truth, verified;  // every entry, and the verified ones alone
     const int board = 3;
     // Few scores, so that ties are many, in several blocks of scores, on days of this
-    // month, last month and today.
+    // month, last month and today; a third of them verified.
     const int days[] = {kToday, kToday - 1, kToday - 4, 20270226};
     for (int i = 0; i < 400; ++i) {
         NewEntry entry = Entry(board, days[random() % 4], 2450 * static_cast<int>(random() % 12),
                                "P" + std::to_string(i % 97));
-        if (store->Add(entry) == AddOutcome::Added) truth.shown.push_back(entry);
+        entry.verified = random() % 3 == 0;
+        if (store->Add(entry) == AddOutcome::Added) {
+            truth.shown.push_back(entry);
+            if (entry.verified) verified.shown.push_back(entry);
+        }
     }
     ASSERT_GT(truth.shown.size(), 300u);
-    for (Period period : kPeriods) {
-        const DayRange range = RangeOf(period, kTodayDay);
-        const auto ranked = truth.Ranked(board, range);
-        ASSERT_EQ(store->Count(board, range), static_cast<int>(ranked.size()));
-        for (int offset : {0, 1, 7, 50, static_cast<int>(ranked.size()) - 3,
-                           static_cast<int>(ranked.size()), static_cast<int>(ranked.size()) + 5}) {
-            const auto page = store->Page(board, range, offset, 20);
-            const std::size_t expected =
-                std::clamp<int>(static_cast<int>(ranked.size()) - offset, 0, 20);
-            ASSERT_EQ(page.size(), expected) << PeriodName(period) << " from " << offset;
-            for (std::size_t k = 0; k < page.size(); ++k) {
-                const auto& [score, added] = ranked.at(static_cast<std::size_t>(offset) + k);
-                const int higher = static_cast<int>(std::count_if(
-                    ranked.begin(), ranked.end(), [&](const auto& r) { return r.first > score; }));
-                EXPECT_EQ(page[k].score, score);
-                EXPECT_EQ(page[k].initials,
-                          truth.shown.at(static_cast<std::size_t>(added)).initials)
-                    << PeriodName(period) << " from " << offset << " row " << k;
-                const int atLeast = static_cast<int>(std::count_if(
-                    ranked.begin(), ranked.end(), [&](const auto& r) { return r.first >= score; }));
-                EXPECT_EQ(page[k].place, higher + 1);
-                const EntryStore::Standing standing = store->StandingOf(board, range, score);
-                EXPECT_EQ(standing.place, higher + 1);
-                EXPECT_EQ(standing.position, atLeast);
+    for (const bool alone : {false, true}) {
+        const Truth& kept = alone ? verified : truth;
+        for (Period period : kPeriods) {
+            const DayRange range = RangeOf(period, kTodayDay);
+            const auto ranked = kept.Ranked(board, range);
+            ASSERT_EQ(alone ? store->VerifiedCount(board, range) : store->Count(board, range),
+                      static_cast<int>(ranked.size()));
+            for (int offset :
+                 {0, 1, 7, 50, static_cast<int>(ranked.size()) - 3, static_cast<int>(ranked.size()),
+                  static_cast<int>(ranked.size()) + 5}) {
+                if (offset < 0) continue;
+                const auto page = alone ? store->VerifiedPage(board, range, offset, 20)
+                                        : store->Page(board, range, offset, 20);
+                const std::size_t expected =
+                    std::clamp<int>(static_cast<int>(ranked.size()) - offset, 0, 20);
+                ASSERT_EQ(page.size(), expected) << PeriodName(period) << " from " << offset;
+                for (std::size_t k = 0; k < page.size(); ++k) {
+                    const auto& [score, added] = ranked.at(static_cast<std::size_t>(offset) + k);
+                    const int higher = static_cast<int>(
+                        std::count_if(ranked.begin(), ranked.end(),
+                                      [&](const auto& r) { return r.first > score; }));
+                    EXPECT_EQ(page[k].score, score);
+                    EXPECT_EQ(page[k].initials,
+                              kept.shown.at(static_cast<std::size_t>(added)).initials)
+                        << PeriodName(period) << " from " << offset << " row " << k;
+                    EXPECT_EQ(page[k].verified,
+                              kept.shown.at(static_cast<std::size_t>(added)).verified);
+                    EXPECT_EQ(page[k].place, higher + 1)
+                        << alone << " from " << offset << " row " << k;
+                    if (alone) continue;  // standings are of every entry
+                    const int atLeast = static_cast<int>(
+                        std::count_if(ranked.begin(), ranked.end(),
+                                      [&](const auto& r) { return r.first >= score; }));
+                    const EntryStore::Standing standing = store->StandingOf(board, range, score);
+                    EXPECT_EQ(standing.place, higher + 1);
+                    EXPECT_EQ(standing.position, atLeast);
+                }
             }
         }
     }
