@@ -23,7 +23,8 @@ std::string Kind(const BoardInfo& board) {
 }
 
 std::string Form(const EntryForm& form) {
-    return "<form method=\"post\" action=\"/entry\" class=\"entry\">"
+    return "<form method=\"post\" action=\"/entry\" enctype=\"multipart/form-data\" "
+           "class=\"entry\">"
            "<label>Initials <input name=\"initials\" maxlength=\"3\" size=\"4\" "
            "autocomplete=\"off\" spellcheck=\"false\" value=\"" +
            EscapeHtml(form.initials) +
@@ -35,6 +36,8 @@ std::string Form(const EntryForm& form) {
            "<label>Display name (optional) <input name=\"name\" maxlength=\"" +
            std::to_string(kMaxNameCharacters) + "\" size=\"24\" value=\"" + EscapeHtml(form.name) +
            "\"></label>"
+           "<label>The game's replay (optional, from its replays folder) <input type=\"file\" "
+           "name=\"replay\"></label>"
            "<button type=\"submit\">Enter</button></form>"
            "<p class=\"hint\">At the end of an Arcade or Challenge game played with "
            "\"Internet Ranking\" ticked, the game shows the password: copy it here with the "

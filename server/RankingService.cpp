@@ -4,13 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+
 #include "ranking/RankingPassword.h"
+#include "server/http/Multipart.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
 constexpr std::string_view kFormType = "application/x-www-form-urlencoded";
+constexpr std::string_view kFileFormType = "multipart/form-data";
 constexpr std::string_view kJsonType = "application/json";
 // Boards change with every entry, but a second's delay is no loss and lets a front cache
 // take a crowd of readers; the stylesheet changes only with a new release.
@@ -214,7 +218,8 @@ void RankingService::Handle(const HttpRequest& request, HttpResponse& response) 
                 SendError(request, response, 415,
                           request.path.starts_with("/api/")
                               ? "The body is sent as application/json."
-                              : "The form is sent as application/x-www-form-urlencoded.");
+                              : "The form is sent as application/x-www-form-urlencoded or "
+                                "multipart/form-data.");
                 break;
         }
     } catch (const StoreError& failure) {
@@ -257,7 +262,7 @@ void RankingService::Route() {
         [this](const HttpRequest& request, HttpResponse& response, std::string_view) {
             EntryPost(request, response);
         },
-        std::string(kFormType), kReplayBodyBytes);
+        std::string(kFormType) + "," + std::string(kFileFormType), kReplayBodyBytes);
     router_.Add("GET", "/boards",
                 [this](const HttpRequest& request, HttpResponse& response, std::string_view) {
                     BoardsGet(request, response);
@@ -291,13 +296,27 @@ void RankingService::Route() {
 }
 
 void RankingService::EntryPost(const HttpRequest& request, HttpResponse& response) {
+    std::map<std::string, std::string> fields;
+    if (request.MediaType() == kFileFormType) {
+        const std::optional<std::string> boundary =
+            MultipartBoundary(request.Header("Content-Type").value_or(""));
+        auto parsed = boundary ? ParseMultipart(request.body, *boundary) : std::nullopt;
+        if (!parsed) {
+            SendHtml(response, 400, ErrorPage(400, "The form is malformed."));
+            return;
+        }
+        fields = std::move(*parsed);
+    } else {
+        for (const char* name : {"initials", "password", "name", "replay"}) {
+            if (auto value = FormValue(request.body, name)) fields[name] = std::move(*value);
+        }
+    }
     EntryForm form;
-    form.initials = FormValue(request.body, "initials").value_or("");
-    form.password = FormValue(request.body, "password").value_or("");
-    form.name = FormValue(request.body, "name").value_or("");
+    form.initials = fields["initials"];
+    form.password = fields["password"];
+    form.name = fields["name"];
     response.logNote = PasswordNote(form.password);
-    const Outcome outcome =
-        Submit(form, request.client, FormValue(request.body, "replay").value_or(""));
+    const Outcome outcome = Submit(form, request.client, fields["replay"]);
     const CheckedEntry& checked = outcome.checked;
     if (outcome.retryAfterSeconds > 0) {
         response.Set("Retry-After", std::to_string(outcome.retryAfterSeconds));

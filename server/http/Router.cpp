@@ -7,6 +7,19 @@ void Router::Add(std::string method, std::string path, Handler handler, std::str
         {std::move(method), std::move(path), std::move(handler), std::move(bodyType), bodyBytes});
 }
 
+namespace {
+
+bool TakesType(std::string_view types, std::string_view type) {
+    while (!types.empty()) {
+        const std::size_t comma = types.find(',');
+        if (types.substr(0, comma) == type) return true;
+        types = comma == std::string_view::npos ? std::string_view() : types.substr(comma + 1);
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Router::Matches(const Route& route, std::string_view path, std::string& name) {
     if (!route.path.ends_with("/*")) return path == route.path;
     const std::string_view prefix = std::string_view(route.path).substr(0, route.path.size() - 1);
@@ -44,7 +57,7 @@ Router::Match Router::Find(const HttpRequest& request) const {
         match.verdict = Verdict::Options;
     } else if (!found) {
         match.verdict = Verdict::NoMethod;
-    } else if (!found->bodyType.empty() && request.MediaType() != found->bodyType) {
+    } else if (!found->bodyType.empty() && !TakesType(found->bodyType, request.MediaType())) {
         match.verdict = Verdict::WrongBodyType;
     } else {
         match.verdict = Verdict::Found;

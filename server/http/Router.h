@@ -17,7 +17,8 @@ public:
                                        std::string_view name)>;
 
     // `path` ending in "/*" matches one name of [a-z0-9-] in place of the '*'; `bodyType`, when
-    // given, is the only media type a request body may have ("application/json"); `bodyBytes`,
+    // given, is the media type a request body must have ("application/json"), or several
+    // separated by commas; `bodyBytes`,
     // when not 0, the largest body the route takes in place of the layer's own limit.
     void Add(std::string method, std::string path, Handler handler, std::string bodyType = {},
              std::size_t bodyBytes = 0);

@@ -282,13 +282,23 @@ TEST_P(RankingServer, ReplaysVerifyOrRefuseEntries) {
     }
 
     // The recorded games with their replays, and one more without: verified, verified, not.
-    for (const Recorded* recorded : {&arcade, &challenge}) {
+    // The challenge game by JSON, the arcade game through the entry page's file field.
+    {
         const auto [status, answer] = Submit(
             *client,
-            withReplay(recorded->report.initials, recorded->report.password, recorded->replay));
+            withReplay(challenge.report.initials, challenge.report.password, challenge.replay));
         ASSERT_EQ(status, 201) << answer.dump();
         EXPECT_EQ(answer["entry"]["verified"], true);
     }
+    const auto uploaded = client->Post(
+        "/entry",
+        httplib::MultipartFormDataItems{{"initials", arcade.report.initials, "", ""},
+                                        {"password", arcade.report.password, "", ""},
+                                        {"name", "", "", ""},
+                                        {"replay", arcade.replay, "arcade.replay", "text/plain"}});
+    ASSERT_TRUE(uploaded);
+    EXPECT_EQ(uploaded->status, 200) << uploaded->body;
+    EXPECT_NE(uploaded->body.find("<h1>Ranked</h1>"), std::string::npos) << uploaded->body;
     ReplayReport other = arcade.report;
     other.finalScore += 1000;
     const auto [status, answer] = Submit(*client, EntryBody("PLN", passwordOf(other, "PLN")));

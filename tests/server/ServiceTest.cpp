@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/RankingService.h"
+#include "server/http/Multipart.h"
 #include "tests/ranking/RankingTestSettings.h"
 #include "tests/server/GamePasswords.h"
 
@@ -158,6 +159,60 @@ TEST_F(Service, AnEntryAnswersWithThePageThatHoldsIt) {
     ASSERT_EQ(board["entries"].size(), 31u);
     EXPECT_EQ(board["entries"][30]["initials"], "NEW");
     EXPECT_EQ(board["entries"][30]["place"], 130);
+}
+
+TEST_F(Service, TheEntryPageReadsItsFileFormStrictly) {
+    Start(*store_);
+    const std::string password =
+        GamePassword(TestSettingsLoad(), NoonOfDay(kToday), false, 1, 4000, "FIL");
+    const auto part = [](const std::string& name, const std::string& value,
+                         const std::string& more = {}) {
+        return "--XyZ\r\nContent-Disposition: form-data; name=\"" + name + "\"" + more +
+               "\r\n\r\n" + value + "\r\n";
+    };
+    const std::string fields = part("initials", "FIL") + part("password", password);
+    const std::string emptyFile =
+        part("replay", "", "; filename=\"\"\r\nContent-Type: application/octet-stream");
+    struct Case {
+        const char* what;
+        std::string type, body;
+        int status;
+    };
+    const Case cases[] = {
+        {"no boundary", "multipart/form-data", fields + "--XyZ--\r\n", 400},
+        {"a boundary too long", "multipart/form-data; boundary=" + std::string(71, 'b'),
+         fields + "--XyZ--\r\n", 400},
+        {"no last boundary", "multipart/form-data; boundary=XyZ", fields, 400},
+        {"a part without a name", "multipart/form-data; boundary=XyZ",
+         fields + "--XyZ\r\nContent-Disposition: form-data\r\n\r\nx\r\n--XyZ--\r\n", 400},
+        {"a field given twice", "multipart/form-data; boundary=XyZ",
+         fields + part("initials", "ABC") + "--XyZ--\r\n", 400},
+        {"more parts than a form has", "multipart/form-data; boundary=XyZ",
+         [&] {
+             std::string body;
+             for (int i = 0; i < kMaxFormParts + 1; ++i) body += part("p" + std::to_string(i), "");
+             return body + "--XyZ--\r\n";
+         }(),
+         400},
+        {"bytes after the last boundary", "multipart/form-data; boundary=XyZ",
+         fields + "--XyZ--junk", 400},
+        {"the page's form with no file picked", "multipart/form-data; boundary=\"XyZ\"",
+         fields + part("name", "Fil \"the file\"") + emptyFile + "--XyZ--\r\n", 200},
+        {"the same in the old form", "application/x-www-form-urlencoded",
+         "initials=FIL&password=" + password, 409},
+    };
+    for (const Case& c : cases) {
+        HttpRequest request = Get("/entry");
+        request.method = "POST";
+        request.headers.emplace_back("Content-Type", c.type);
+        request.body = c.body;
+        const HttpResponse response = Answer(request);
+        EXPECT_EQ(response.status, c.status) << c.what << "\n" << response.body;
+    }
+    const auto board = Json::parse(Answer(Get("/api/boards/three-peaks?period=today")).body);
+    ASSERT_EQ(board["entries"].size(), 1u) << board.dump();
+    EXPECT_EQ(board["entries"][0]["name"], "Fil \"the file\"");
+    EXPECT_EQ(board["entries"][0]["verified"], false);
 }
 
 // A store whose every call fails as `Failure` does.
