@@ -1,18 +1,22 @@
 // The site's replay check: ranked games recorded in the driver verify their own passwords in
 // the limited child process; a replay changed in one input, entered with other initials, or
 // with another game's password is not verified and says which field differs; a checker that
-// runs too long, or none at all, leaves the entry unchecked; the child makes no socket.
+// runs too long, or none at all, leaves the entry unchecked, as does one past the cap of
+// checks at once; the child makes no socket.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ranking/RankingPassword.h"
 #include "server/ReplayCheck.h"
+#include "server/ReplayGate.h"
 #include "tests/server/RecordedGames.h"
 
 namespace fs = std::filesystem;
@@ -134,6 +138,55 @@ TEST_F(ReplayCheckTest, ACheckThatCannotFinishLeavesTheEntryUnchecked) {
     }
     std::string large(checker_.Limits().replayBytes + 1, '#');
     EXPECT_FALSE(checker_.Play(large).ran);
+    fs::remove_all(folder);
+}
+
+TEST_F(ReplayCheckTest, PastTheCapAReplayIsRefusedAtOnceNotQueued) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("pipsquare-replay-gate-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path started = folder / "started";
+    const fs::path slow = folder / "slow";
+    std::ofstream(slow) << "#!/bin/sh\ntouch " << started << "\nsleep 30\n";
+    ::chmod(slow.c_str(), 0755);
+    ReplayCheckLimits limits;
+    limits.wallMilliseconds = 3000;
+    ReplayGate gate(
+        settings_,
+        std::make_shared<const ReplayChecker>(slow, GameFolder() / "ranking.ini", limits), 1);
+    const EntryForm form{"abc", "0000-0000-0000-0000", ""};
+    CheckedEntry first, second;
+    int firstWait = 0, secondWait = 0;
+    std::atomic<bool> done{false};
+    std::thread running([&] {
+        gate.Check(form, arcade_->replay, first, firstWait);
+        done = true;
+    });
+    // Until the one check is under way (or has ended, when the checker could not start).
+    while (!fs::exists(started) && !done) std::this_thread::yield();
+    if (done) {
+        running.join();
+        FAIL() << "the slow checker did not start";
+    }
+    gate.Check(form, arcade_->replay, second, secondWait);
+    EXPECT_EQ(second.refusal, Refusal::Unchecked);
+    EXPECT_NE(second.reason.find("Too many"), std::string::npos) << second.reason;
+    EXPECT_GT(secondWait, 0);
+    running.join();
+    EXPECT_EQ(first.refusal, Refusal::Unchecked) << "a checker stopped at its limit checks nothing";
+    EXPECT_EQ(first.reason.find("Too many"), std::string::npos) << first.reason;
+
+    // With its place free again, the real checker verifies the recorded game.
+    ReplayGate real(settings_,
+                    std::make_shared<const ReplayChecker>(GameFolder() / "pipsquare-replay-check",
+                                                          GameFolder() / "ranking.ini"),
+                    1);
+    const ReplayReport report = checker_.Play(arcade_->replay);
+    CheckedEntry verified;
+    int wait = 0;
+    real.Check({"abc", report.password, ""}, arcade_->replay, verified, wait);
+    EXPECT_TRUE(verified.Accepted()) << verified.reason;
+    EXPECT_TRUE(verified.entry.verified);
     fs::remove_all(folder);
 }
 
