@@ -14,14 +14,15 @@ namespace {
 
 // Fills every page as the view does: named, each entry score 1000 p + e with initials "P<p>".
 void FillPages(CRecordsDialog& d) {
-    for (int p = 0; p < 18; ++p) {
+    for (int p = 0; p < kGameCount + kCourseCount; ++p) {
         const auto page = static_cast<std::size_t>(p);
-        d.pageNames[page] = std::string(p < 9 ? kGameTable[page].name : kCourseNames[page - 9]);
+        d.pageNames[page] =
+            std::string(p < kGameCount ? kGameTable[page].name : kCourseNames[page - kGameCount]);
         for (std::size_t e = 0; e < 20; ++e) {
             d.pageScores[page][e] = 1000 * p + static_cast<int>(e);
             d.pageInitials[page][e] = "P" + std::to_string(p);
         }
-        if (p < 9) {
+        if (p < kGameCount) {
             d.pagePlayed[page] = 3;
             d.pageCompleted[page] = 1;
             d.pageTotal[page] = 100;
@@ -70,8 +71,14 @@ TEST_F(RecordsTest, ShowsEachPagesStatistics) {
         {1, 3, 3, 9000, 2000, 4000, {"3", "3", "0", "100.0%", "4000", "2000", "3000"}},
         {2, 0, 0, 0, 99999, 0, {"0", "0", "0", "0.000%", "0", "0", "0"}},
         {3, 4, 0, 10, 1, 5, {"4", "N/A", "N/A", "N/A", "5", "1", "2"}},
-        {9, 0, 0, 0, 0, 0, {"N/A", "N/A", "N/A", "N/A", "N/A", "N/A", "N/A"}},
-        {17, 0, 0, 0, 0, 0, {"N/A", "N/A", "N/A", "N/A", "N/A", "N/A", "N/A"}},
+        {kGameCount, 0, 0, 0, 0, 0, {"N/A", "N/A", "N/A", "N/A", "N/A", "N/A", "N/A"}},
+        {kGameCount + kCourseCount - 1,
+         0,
+         0,
+         0,
+         0,
+         0,
+         {"N/A", "N/A", "N/A", "N/A", "N/A", "N/A", "N/A"}},
     };
     for (const auto& c : cases) {
         const auto p = static_cast<std::size_t>(c.page);
@@ -121,11 +128,12 @@ TEST_F(RecordsTest, PagesGoRoundARingAndKeepTheHalf) {
     EXPECT_EQ(dialog.GetDlgItemText(RecPageName), "Pipsquare-3");
     EXPECT_EQ(dialog.GetDlgItemText(RecModeName), "Challenge Mode");
     EXPECT_EQ(dialog.GetDlgItemText(RecPlaceFirst), "11.");
-    EXPECT_EQ(dialog.GetDlgItemText(RecScoreFirst), "9010");
+    const int firstCourse = 1000 * kGameCount;  // the fill's scores of that page
+    EXPECT_EQ(dialog.GetDlgItemText(RecScoreFirst), std::to_string(firstCourse + 10));
 
     dialog.ClickControl(RecToggleHalf);
     EXPECT_EQ(dialog.GetDlgItemText(RecToggleHalf), "11-20");
-    EXPECT_EQ(dialog.GetDlgItemText(RecScoreFirst), "9000");
+    EXPECT_EQ(dialog.GetDlgItemText(RecScoreFirst), std::to_string(firstCourse));
 }
 
 TEST_F(RecordsTest, ClearAsksAndResetsOnlyThePageShown) {

@@ -50,16 +50,24 @@ TEST(MenuTable, ListsThePopupsInOrderWithTheirInitialStates) {
     for (const auto& item : menu[2].items) helpIds.push_back(item.id);
     EXPECT_EQ(viewIds, (std::vector<int>{CmdFullScreen, CmdSharpPixels, CmdPauseWhenHidden}));
     EXPECT_EQ(gameIds, (std::vector<int>{32778, 32779, 32772, 0, 32780, 0, 32781, 0, 57665}));
-    EXPECT_EQ(helpIds, (std::vector<int>{57664, 0, 32773, 32774, 32775, 32776, 32777, 32785, 0,
-                                         32782, 32783, 32784}));
+    // About, then each game's How To Play in the table's order, the originals before the EX
+    // variants, each group after a separator.
+    std::vector<int> expectedIds{57664};
+    std::vector<std::string> expectedTexts{"&About Pipsquare for Windows..."};
+    for (const bool ex : {false, true}) {
+        expectedIds.push_back(0);
+        expectedTexts.push_back("");
+        for (const GameRow& row : kGameTable) {
+            if (row.ex != ex) continue;
+            expectedIds.push_back(row.helpCommand);
+            expectedTexts.push_back("How To Play " + std::string(row.name) + "...");
+        }
+    }
+    EXPECT_EQ(helpIds, expectedIds);
+    EXPECT_EQ(helpIds[2], 32773);  // Three Peaks' command, as the menu has always had it
     std::vector<std::string> helpTexts;
     for (const auto& item : menu[2].items) helpTexts.push_back(item.text);
-    EXPECT_EQ(helpTexts, (std::vector<std::string>{
-                             "&About Pipsquare for Windows...", "", "How To Play Three Peaks...",
-                             "How To Play 5-On-3...", "How To Play 21...",
-                             "How To Play 5x5 Poker...", "How To Play Form-11...",
-                             "How To Play Memory Deck...", "", "How To Play Three Peaks EX...",
-                             "How To Play 5-On-3 EX...", "How To Play 21 EX..."}));
+    EXPECT_EQ(helpTexts, expectedTexts);
     EXPECT_TRUE(menu[0].items[1].grayed);
     EXPECT_TRUE(menu[0].items[6].grayed);
     EXPECT_FALSE(menu[0].items[0].grayed);
