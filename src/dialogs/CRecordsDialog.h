@@ -7,12 +7,13 @@
 #include <string>
 
 #include "platform/Dialog.h"
+#include "savedata/SavedFields.h"
 
 class Host;
 
 class CRecordsDialog : public CDialog {
 public:
-    static constexpr int kPageSlots = 20;  // 18 are used: the games, then the courses
+    static constexpr int kPageSlots = kGameCount + kCourseCount;  // the games, then the courses
     static constexpr int kEntries = 20;
 
     // The host shows the question of "Clear".
@@ -27,8 +28,8 @@ public:
         pageHighest{};
     int page = 0;             // the page shown
     bool secondHalf = false;  // entries 11 to 20 are shown
-    int gameCount = 9;
-    int courseCount = 9;
+    int gameCount = kGameCount;
+    int courseCount = kCourseCount;
 
 protected:
     bool OnInitDialog() override;

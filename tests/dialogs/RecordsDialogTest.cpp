@@ -144,7 +144,7 @@ TEST_F(RecordsTest, ClearAsksAndResetsOnlyThePageShown) {
     } cases[] = {
         {1, "no", "5-On-3"},
         {1, "yes", "5-On-3"},
-        {12, "yes", "Brain Teaser"},
+        {kGameCount + 3, "yes", "Brain Teaser"},  // the fourth course
     };
     for (const auto& c : cases) {
         out.str({});
