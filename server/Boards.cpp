@@ -47,7 +47,10 @@ const std::vector<BoardInfo>& AllBoards() {
 }
 
 const BoardInfo& BoardFor(bool course, int index) {
-    return AllBoards().at(static_cast<std::size_t>((course ? 9 : 0) + index - 1));
+    for (const BoardInfo& board : AllBoards()) {
+        if (board.course == course && board.index == index) return board;
+    }
+    throw std::out_of_range("no board for this game or course");
 }
 
 const BoardInfo* FindBoard(std::string_view slug) {

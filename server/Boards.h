@@ -22,7 +22,7 @@ struct BoardInfo {
 
 // The eighteen boards, games first, in id order.
 const std::vector<BoardInfo>& AllBoards();
-// The board of a game (course false) or a course, index 1..9.
+// The board of a game (course false) or a course, by its 1-based row in its table.
 const BoardInfo& BoardFor(bool course, int index);
 const BoardInfo* FindBoard(std::string_view slug);
 

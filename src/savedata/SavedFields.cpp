@@ -87,8 +87,11 @@ void SavedFields::CutInitials() {
     const auto cut = [](std::string& text) {
         if (text.size() > kInitialsLength) text.resize(kInitialsLength);
     };
-    for (auto* names : {&arcadeInitials, &challengeInitials}) {
-        for (auto& table : *names) std::for_each(table.begin(), table.end(), cut);
-    }
+    // Games' and courses' tables are of different types (sized by their own counts).
+    const auto cutAll = [&cut](auto& names) {
+        for (auto& table : names) std::for_each(table.begin(), table.end(), cut);
+    };
+    cutAll(arcadeInitials);
+    cutAll(challengeInitials);
     cut(initials);
 }
