@@ -4,6 +4,7 @@
 # reader in atspi_test.py.
 # Usage: atspi-test.sh PIPSQUARE GAME-FOLDER [REPORT-FILE]
 set -euo pipefail
+. "$(dirname "$0")/x-display.sh"
 program=$1 game=$2 report=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -17,18 +18,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; cat "$work/run/program.log" >&2 2>/dev/null || true; exit 1; }
 
-display=""
-for n in $(seq 241 290); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-server=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-openbox >"$work/openbox.log" 2>&1 &
-manager=$!
-sleep 0.5
+start_x_server 1280x1024 "$work"
+start_window_manager "$work"
 
 mkdir "$work/run" "$work/runtime"
 chmod 700 "$work/runtime"

@@ -4,6 +4,7 @@
 # is open), and the display going away. Each time the round is counted in the saved data.
 # Usage: signal-test.sh PIPSQUARE X-WINDOW-TOOL GAME-FOLDER
 set -euo pipefail
+. "$(dirname "$0")/x-display.sh"
 program=$1 tool=$2 game=$3
 
 root=$(mktemp -d)
@@ -17,15 +18,7 @@ trap cleanup EXIT
 fail() { echo "FAIL ($case): $*" >&2; [ -f "$work/program.log" ] && cat "$work/program.log" >&2; exit 1; }
 
 start_server() {
-  display=""
-  for n in $(seq 141 190); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-  done
-  [ -n "$display" ] || fail "no free display"
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$root/xvfb.log" 2>&1 &
-  server=$!
-  export DISPLAY=$display
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  start_x_server 1280x1024 "$root"
 }
 
 # A game folder of its own, the program in it, a round started and its clock running.

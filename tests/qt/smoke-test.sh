@@ -4,6 +4,7 @@
 # the window manager ends the program with exit 0 and the round counted in the saved data.
 # Usage: smoke-test.sh PIPSQUARE X-WINDOW-TOOL GAME-FOLDER
 set -euo pipefail
+. "$(dirname "$0")/x-display.sh"
 program=$1 tool=$2 game=$3
 
 work=$(mktemp -d)
@@ -23,18 +24,9 @@ for folder in pictures sound; do
   [ -d "$game/$folder" ] && ln -s "$game/$folder" "$work/$folder"
 done
 
-# A free display number and a server on it.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-server=$!
-export DISPLAY=$display
 # The window's remembered choices go to a folder of the test's own.
 export XDG_CONFIG_HOME="$work/config"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+start_x_server 1280x1024 "$work"
 
 (cd "$work" && unset QT_QPA_PLATFORM && exec "$program") >"$work/program.log" 2>&1 &
 pid=$!

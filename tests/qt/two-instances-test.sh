@@ -4,6 +4,7 @@
 # the data file counts both rounds, whichever window saved first.
 # Usage: two-instances-test.sh PIPSQUARE X-WINDOW-TOOL GAME-FOLDER
 set -euo pipefail
+. "$(dirname "$0")/x-display.sh"
 program=$(realpath "$1") tool=$(realpath "$2") game=$(realpath "$3")
 
 root=$(mktemp -d)
@@ -21,19 +22,9 @@ fail() {
   exit 1
 }
 
-display=""
-for n in $(seq 241 290); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
 order=setup
-[ -n "$display" ] || fail "no free display"
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$root/xvfb.log" 2>&1 &
-server=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-openbox >"$root/openbox.log" 2>&1 &
-manager=$!
-sleep 0.5
+start_x_server 1920x1080 "$root"
+start_window_manager "$root"
 
 main_windows() { xdotool search --onlyvisible --name '^Pipsquare for Windows$' 2>/dev/null | sort; }
 

@@ -6,6 +6,7 @@
 # window's place and the choices remembered outside the data file.
 # Usage: window-test.sh PIPSQUARE X-WINDOW-TOOL GAME-FOLDER [SHOTS-FOLDER]
 set -euo pipefail
+. "$(dirname "$0")/x-display.sh"
 program=$1 tool=$2 game=$3 shots=${4:-}
 
 work=$(mktemp -d)
@@ -25,18 +26,8 @@ for folder in pictures sound; do
   [ -d "$game/$folder" ] && ln -s "$game/$folder" "$work/$folder"
 done
 
-display=""
-for n in $(seq 191 240); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display"
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-server=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-openbox >"$work/openbox.log" 2>&1 &
-manager=$!
-sleep 0.5
+start_x_server 1920x1080 "$work"
+start_window_manager "$work"
 
 (cd "$work" && unset QT_QPA_PLATFORM && exec "$program") >"$work/program.log" 2>&1 &
 pid=$!

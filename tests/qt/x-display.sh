@@ -1,0 +1,27 @@
+# Sourced by the desktop program's tests under a virtual X server: the server and a window
+# manager, each test on a display of its own.
+
+# Starts Xvfb with one screen of SIZE (WxH) and returns once it answers; DISPLAY is exported
+# and $server holds its pid. Xvfb picks the free display itself (-displayfd), so tests started
+# at the same moment never race for one number. Logs go to LOGS/xvfb.log.
+start_x_server() {
+  local size=$1 logs=$2 number=""
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
+  server=$!
+  for _ in $(seq 200); do
+    number=$(sed -n '1{/^[0-9][0-9]*$/p}' "$logs/display" 2>/dev/null || true)
+    [ -n "$number" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$number" ] || fail "the virtual X server did not start"
+  export DISPLAY=":$number"
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+}
+
+# Starts openbox on DISPLAY ($manager holds its pid), logging to LOGS/openbox.log.
+start_window_manager() {
+  openbox >"$1/openbox.log" 2>&1 &
+  manager=$!
+  sleep 0.5
+}
