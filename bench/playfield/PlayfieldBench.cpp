@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MedianTimes.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/RasterOps.h"
 #include "savedata/FDSerial.h"
@@ -235,37 +236,26 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            const std::string name = run.run_name.function_name;
-            if (median || !medians_.count(name)) times_[name] = run.GetAdjustedRealTime();
-            if (median) medians_[name] = true;
-            if (!seen_.count(name)) order_.push_back(name);
-            seen_[name] = true;
-        }
+        times_.Take(runs);
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto floor = times_.find(kFloor);
-        if (floor == times_.end() || floor->second <= 0) return;
+        const double floor = times_.Of(kFloor);
+        if (floor <= 0) return;
         std::ostream& out = GetOutputStream();
         char line[128];
         std::snprintf(line, sizeof line, "\n%-40s %12s %10s\n", "path", "time (us)", "x memcpy");
         out << line;
-        for (const std::string& name : order_) {
-            std::snprintf(line, sizeof line, "%-40s %12.1f %10.2f\n", name.c_str(), times_[name],
-                          times_[name] / floor->second);
+        for (const std::string& name : times_.Order()) {
+            std::snprintf(line, sizeof line, "%-40s %12.1f %10.2f\n", name.c_str(), times_.Of(name),
+                          times_.Of(name) / floor);
             out << line;
         }
     }
 
 private:
-    std::vector<std::string> order_;
-    std::map<std::string, double> times_;
-    std::map<std::string, bool> medians_, seen_;
+    MedianTimes times_;
 };
 
 }  // namespace

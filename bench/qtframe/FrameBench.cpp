@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MedianTimes.h"
 #include "hosts/qt/ClientArea.h"
 #include "hosts/qt/QtHost.h"
 #include "savedata/FDSerial.h"
@@ -87,14 +88,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            const std::string name = run.run_name.function_name;
-            if (median || !medians_.count(name)) times_[name] = run.GetAdjustedRealTime();
-            if (median) medians_[name] = true;
-        }
+        times_.Take(runs);
     }
 
     void Finalize() override {
@@ -106,17 +100,16 @@ public:
         out << line;
         for (const Size& s : kSizes) {
             const std::string size = s.name;
-            const auto frame = times_.find("Frame/" + size), copy = times_.find("Memcpy/" + size);
-            if (frame == times_.end() || copy == times_.end() || copy->second <= 0) continue;
-            std::snprintf(line, sizeof line, "%-12s %14.1f %14.1f %10.2f\n", s.name, frame->second,
-                          copy->second, frame->second / copy->second);
+            const double frame = times_.Of("Frame/" + size), copy = times_.Of("Memcpy/" + size);
+            if (frame <= 0 || copy <= 0) continue;
+            std::snprintf(line, sizeof line, "%-12s %14.1f %14.1f %10.2f\n", s.name, frame, copy,
+                          frame / copy);
             out << line;
         }
     }
 
 private:
-    std::map<std::string, double> times_;
-    std::map<std::string, bool> medians_;
+    MedianTimes times_;
 };
 
 }  // namespace
