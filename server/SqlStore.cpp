@@ -119,7 +119,8 @@ void MigrateSchema(SqlConnection& connection, const std::string& begin, const st
 SqlStore::SqlStore(SqlDatabase database, int connections)
     : database_(std::move(database)),
       pool_(connections, database_.connect),
-      writes_(database_.connect, database_.beginWrite) {}
+      writes_(database_.connectWriter ? database_.connectWriter : database_.connect,
+              database_.beginWrite) {}
 
 template <typename Read>
 auto SqlStore::Reading(Read read) -> decltype(read(std::declval<SqlConnection&>())) {

@@ -16,6 +16,8 @@
 // What differs between the databases once the schema is there.
 struct SqlDatabase {
     std::function<std::unique_ptr<SqlConnection>()> connect;
+    // The writer's own connection, where it differs from a reader's.
+    std::function<std::unique_ptr<SqlConnection>()> connectWriter;
     std::string beginWrite;  // opens a write transaction
     std::string beginRead;   // opens a read transaction that sees one moment throughout
     std::string describe;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "server/SqlStore.h"
+#include "server/SqliteCheckpointer.h"
 #include "server/StoreSchema.h"
 
 namespace {
@@ -67,7 +68,9 @@ std::string ErrorOf(sqlite3* db) {
 
 class SqliteConnection final : public SqlConnection {
 public:
-    SqliteConnection(const std::string& path, bool migrate) {
+    // The writer's connection hands the log's growth to `checkpointer`; the others read.
+    SqliteConnection(const std::string& path, bool migrate,
+                     SqliteCheckpointer* checkpointer = nullptr) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -78,12 +81,26 @@ public:
             sqlite3_busy_timeout(db_, 5000);
             // With the write-ahead log an answered commit survives the server's crash; a
             // sync at every commit would also survive a power cut, at a tenth of the rate.
-            Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+            // Every commit empties the readers' page caches: up to 64 MiB of the file is
+            // read in place rather than copied in again.
+            Execute(
+                "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                " PRAGMA mmap_size = 67108864");
             if (migrate) Migrate();
+            if (checkpointer) Write(checkpointer);
             for (std::size_t i = 0; i < kQueries.size(); ++i) {
                 if (sqlite3_prepare_v3(db_, kQueries[i], -1, SQLITE_PREPARE_PERSISTENT,
                                        &statements_[i], nullptr) != SQLITE_OK) {
                     throw StoreError(ErrorOf(db_));
+                }
+                // SQLite numbers "$N" in the order they first appear: where each goes is
+                // looked up once, here.
+                auto& places = parameters_[i];
+                for (int n = 1;; ++n) {
+                    const int at = sqlite3_bind_parameter_index(statements_[i],
+                                                                ("$" + std::to_string(n)).c_str());
+                    if (at == 0) break;
+                    places.push_back(at);
                 }
             }
         } catch (...) {
@@ -97,12 +114,11 @@ public:
 
     SqlResult Run(Query query, const std::vector<SqlValue>& values) override {
         sqlite3_stmt* statement = statements_.at(static_cast<std::size_t>(query));
+        const auto& places = parameters_[static_cast<std::size_t>(query)];
+        if (values.size() != places.size()) throw StoreError("sqlite: wrong number of values");
         sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
         for (std::size_t i = 0; i < values.size(); ++i) {
-            // SQLite numbers "$N" in the order they first appear: found by name instead.
-            const int at =
-                sqlite3_bind_parameter_index(statement, ("$" + std::to_string(i + 1)).c_str());
+            const int at = places[i];
             const int status =
                 std::holds_alternative<std::int64_t>(values[i])
                     ? sqlite3_bind_int64(statement, at, std::get<std::int64_t>(values[i]))
@@ -178,9 +194,25 @@ private:
         db_ = nullptr;
     }
 
+    void Write(SqliteCheckpointer* checkpointer);
+
     sqlite3* db_ = nullptr;
     std::array<sqlite3_stmt*, kQueries.size()> statements_{};
+    std::array<std::vector<int>, kQueries.size()> parameters_{};  // "$N" at [N - 1]
 };
+
+void SqliteConnection::Write(SqliteCheckpointer* checkpointer) {
+    // The writer keeps the pages it changes (the indexes' upper levels, the counts) between
+    // its transactions: no other connection writes.
+    Execute("PRAGMA cache_size = -32768");
+    sqlite3_wal_hook(
+        db_,
+        [](void* to, sqlite3*, const char*, int pages) {
+            static_cast<SqliteCheckpointer*>(to)->Grown(pages);
+            return SQLITE_OK;
+        },
+        checkpointer);
+}
 
 }  // namespace
 
@@ -188,6 +220,10 @@ std::unique_ptr<EntryStore> OpenSqliteStore(const std::string& path, int connect
     SqliteConnection first(path, true);  // the schema is there before the first request
     SqlDatabase database;
     database.connect = [path] { return std::make_unique<SqliteConnection>(path, false); };
+    auto checkpointer = std::make_shared<SqliteCheckpointer>(path);
+    database.connectWriter = [path, checkpointer] {
+        return std::make_unique<SqliteConnection>(path, false, checkpointer.get());
+    };
     database.beginWrite = "BEGIN IMMEDIATE";
     database.beginRead = "BEGIN";
     database.describe = "sqlite:" + path;
