@@ -18,6 +18,15 @@
 
 namespace {
 
+// Windows come and go while the tree is walked: a window destroyed between the query and the
+// read of its name is no error to this tool, which would otherwise end on Xlib's default
+// handler with the exit status a failed wait has.
+int IgnoreVanishedWindows(Display*, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    std::fprintf(stderr, "x-window-tool: X error %d\n", error->error_code);
+    std::exit(2);
+}
+
 bool HasName(Display* display, Window window, const char* title) {
     char* name = nullptr;
     if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
@@ -96,6 +105,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "x-window-tool: no X display\n");
         return 2;
     }
+    XSetErrorHandler(IgnoreVanishedWindows);
     int result = 2;
     const std::string verb = argc > 1 ? argv[1] : "";
     if (verb == "wait" && argc == 4) {
