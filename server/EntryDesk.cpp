@@ -57,19 +57,26 @@ SubmitOutcome EntryDesk::Submit(const EntryForm& form, const std::string& addres
         checkReplay(form, replay, checked, outcome.retryAfterSeconds);
         if (!checked.Accepted()) return outcome;
     }
-    if (store_.Add(entry) == AddOutcome::Duplicate) {
+    // The places are read in the transaction that stores the entry: exact as of its commit,
+    // and no more trips to the database.
+    std::vector<DayRange> ranges;
+    std::vector<std::size_t> periods;
+    for (Period period : kPeriods) {
+        const DayRange range = RangeOf(period, today);
+        if (!range.Holds(entry.day)) continue;
+        ranges.push_back(range);
+        periods.push_back(static_cast<std::size_t>(period));
+    }
+    const EntryStore::Placed placed = store_.AddPlaced(entry, ranges);
+    if (placed.outcome == AddOutcome::Duplicate) {
         checked.refusal = Refusal::Duplicate;
         checked.reason = DuplicateReason();
         return outcome;
     }
     if (added) added(entry.board);
-    for (Period period : kPeriods) {
-        const DayRange range = RangeOf(period, today);
-        if (!range.Holds(entry.day)) continue;
-        const auto at = static_cast<std::size_t>(period);
-        const EntryStore::Standing standing = store_.StandingOf(entry.board, range, entry.score);
-        outcome.places[at] = standing.place;
-        outcome.positions[at] = standing.position;
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        outcome.places[periods[i]] = placed.standings.at(i).place;
+        outcome.positions[periods[i]] = placed.standings.at(i).position;
     }
     return outcome;
 }

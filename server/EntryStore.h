@@ -78,22 +78,29 @@ public:
 
     virtual ~EntryStore() = default;
 
-    // Stores the entry, unless the same initials hold the same board, date and score
-    // already: with the same initials, those decide the password, so this is the same
-    // password entered twice. Returns once the entry is committed.
-    virtual AddOutcome Add(const NewEntry& entry) = 0;
-    // `limit` shown entries of a board with game dates in the range, from `offset` (0 is
-    // the best), best first, equal scores in the order they were entered.
-    virtual std::vector<BoardRow> Page(int board, DayRange range, int offset, int limit) = 0;
-    std::vector<BoardRow> Board(int board, DayRange range, int limit) {
-        return Page(board, range, 0, limit);
-    }
     // Where a score stands on a board: its place, one more than the shown entries scoring
     // higher, and its position in the board's order as the newest entry of that score.
     struct Standing {
         int place = 1;
         int position = 0;  // the shown entries scoring as much or more
     };
+    // What an entry added came to, and where it stands in each range asked for.
+    struct Placed {
+        AddOutcome outcome = AddOutcome::Duplicate;
+        std::vector<Standing> standings;  // one a range, for an entry added
+    };
+    // Stores the entry, unless the same initials hold the same board, date and score
+    // already: with the same initials, those decide the password, so this is the same
+    // password entered twice. Returns once the entry is committed, with its standing on the
+    // board in each of `ranges`, read in the transaction that stored it.
+    virtual Placed AddPlaced(const NewEntry& entry, const std::vector<DayRange>& ranges) = 0;
+    AddOutcome Add(const NewEntry& entry) { return AddPlaced(entry, {}).outcome; }
+    // `limit` shown entries of a board with game dates in the range, from `offset` (0 is
+    // the best), best first, equal scores in the order they were entered.
+    virtual std::vector<BoardRow> Page(int board, DayRange range, int offset, int limit) = 0;
+    std::vector<BoardRow> Board(int board, DayRange range, int limit) {
+        return Page(board, range, 0, limit);
+    }
     virtual Standing StandingOf(int board, DayRange range, int score) = 0;
     int Place(int board, DayRange range, int score) {
         return StandingOf(board, range, score).place;

@@ -3,9 +3,12 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "server/PostgresBatch.h"
 #include "server/SqlStore.h"
 #include "server/StoreSchema.h"
 
@@ -69,6 +72,10 @@ std::string StatementName(std::size_t index) {
     return "q" + std::to_string(index);
 }
 
+std::string MergedName(std::size_t index) {
+    return "m" + std::to_string(index);
+}
+
 class PostgresConnection final : public SqlConnection {
 public:
     PostgresConnection(const std::string& url, bool migrate) : pg_(PQconnectdb(url.c_str())) {
@@ -82,6 +89,10 @@ public:
             for (std::size_t i = 0; i < kQueries.size(); ++i) {
                 Check(pg_, PQprepare(pg_, StatementName(i).c_str(), kQueries[i], 0, nullptr));
             }
+            for (std::size_t i = 0; i < kMergedQueries.size(); ++i) {
+                Check(pg_,
+                      PQprepare(pg_, MergedName(i).c_str(), kMergedQueries[i].text, 0, nullptr));
+            }
         } catch (...) {
             PQfinish(pg_);
             throw;
@@ -92,19 +103,118 @@ public:
     ~PostgresConnection() override { PQfinish(pg_); }
 
     SqlResult Run(Query query, const std::vector<SqlValue>& values) override {
-        std::vector<std::string> texts;
-        texts.reserve(values.size());
-        for (const SqlValue& value : values) {
-            texts.push_back(std::holds_alternative<std::int64_t>(value)
-                                ? std::to_string(std::get<std::int64_t>(value))
-                                : std::get<std::string>(value));
-        }
-        std::vector<const char*> pointers;
-        for (const std::string& text : texts) pointers.push_back(text.c_str());
+        const Texts texts(values);
         const std::string name = StatementName(static_cast<std::size_t>(query));
-        const Result result =
-            Checked(PQexecPrepared(pg_, name.c_str(), static_cast<int>(pointers.size()),
-                                   pointers.data(), nullptr, nullptr, 0));
+        return Rows(Checked(PQexecPrepared(pg_, name.c_str(), texts.Count(), texts.Pointers(),
+                                           nullptr, nullptr, 0)));
+    }
+
+    // In pipeline mode: the statements go out together, runs of one kind merged into one
+    // statement over arrays, then one sync, then the answers are read; one round trip
+    // instead of one a statement.
+    std::vector<SqlResult> RunAll(const std::vector<SqlStatement>& statements) override {
+        if (statements.size() <= 1) return SqlConnection::RunAll(statements);
+        // Each part sent: statements [from, to), merged when `merged`.
+        struct Part {
+            std::size_t from, to;
+            std::optional<std::size_t> merged;
+        };
+        std::vector<Part> parts;
+        for (std::size_t from = 0; from < statements.size();) {
+            std::size_t to = from + 1;
+            while (to < statements.size() && statements[to].query == statements[from].query) ++to;
+            const std::optional<std::size_t> merged = MergedIndexOf(statements[from].query);
+            if (merged && to - from > 1 && CanMerge(statements, from, to)) {
+                parts.push_back({from, to, merged});
+            } else {
+                for (std::size_t i = from; i < to; ++i) parts.push_back({i, i + 1, std::nullopt});
+            }
+            from = to;
+        }
+        if (PQenterPipelineMode(pg_) != 1) throw StoreError(ErrorOf(pg_));
+        std::optional<std::string> failure;
+        for (const Part& part : parts) {
+            std::vector<SqlValue> arrays;
+            if (part.merged) {
+                for (std::string& array : ArrayValues(statements, part.from, part.to)) {
+                    arrays.emplace_back(std::move(array));
+                }
+            }
+            const Texts texts(part.merged ? arrays : statements[part.from].values);
+            const std::string name =
+                part.merged ? MergedName(*part.merged)
+                            : StatementName(static_cast<std::size_t>(statements[part.from].query));
+            if (PQsendQueryPrepared(pg_, name.c_str(), texts.Count(), texts.Pointers(), nullptr,
+                                    nullptr, 0) != 1) {
+                failure = ErrorOf(pg_);
+                break;
+            }
+        }
+        if (PQpipelineSync(pg_) != 1 && !failure) failure = ErrorOf(pg_);
+        // Every answer up to the sync is read, even after a failure, so that the connection
+        // is left ready for the next statement (or found broken).
+        std::vector<SqlResult> answers;
+        for (int empty = 0; PQstatus(pg_) == CONNECTION_OK && empty < 2;) {
+            const Result result(PQgetResult(pg_));
+            if (!result) {
+                ++empty;
+                continue;
+            }
+            empty = 0;
+            const ExecStatusType status = PQresultStatus(result.get());
+            if (status == PGRES_PIPELINE_SYNC) break;
+            if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+                if (!failure) answers.push_back(Rows(result));
+            } else if (!failure) {
+                failure = ErrorOf(pg_);
+            }
+        }
+        if (PQexitPipelineMode(pg_) != 1 && !failure) failure = ErrorOf(pg_);
+        if (failure) throw StoreError(*failure);
+        if (answers.size() != parts.size()) {
+            throw StoreError("postgresql: answers missing from a batch");
+        }
+        std::vector<SqlResult> results;
+        results.reserve(statements.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (!parts[i].merged) {
+                results.push_back(std::move(answers[i]));
+                continue;
+            }
+            for (SqlResult& result :
+                 SplitResult(statements, parts[i].from, parts[i].to, answers[i])) {
+                results.push_back(std::move(result));
+            }
+        }
+        return results;
+    }
+
+    void Execute(const std::string& sql) override { Checked(PQexec(pg_, sql.c_str())); }
+
+    bool Broken() const override { return PQstatus(pg_) != CONNECTION_OK; }
+
+private:
+    // The values as the text the statements are sent.
+    class Texts {
+    public:
+        explicit Texts(const std::vector<SqlValue>& values) {
+            texts_.reserve(values.size());
+            for (const SqlValue& value : values) {
+                texts_.push_back(std::holds_alternative<std::int64_t>(value)
+                                     ? std::to_string(std::get<std::int64_t>(value))
+                                     : std::get<std::string>(value));
+            }
+            for (const std::string& text : texts_) pointers_.push_back(text.c_str());
+        }
+        int Count() const { return static_cast<int>(pointers_.size()); }
+        const char* const* Pointers() const { return pointers_.data(); }
+
+    private:
+        std::vector<std::string> texts_;
+        std::vector<const char*> pointers_;
+    };
+
+    static SqlResult Rows(const Result& result) {
         const int columns = PQnfields(result.get());
         SqlResult rows(columns);
         for (int row = 0; row < PQntuples(result.get()); ++row) {
@@ -121,11 +231,6 @@ public:
         return rows;
     }
 
-    void Execute(const std::string& sql) override { Checked(PQexec(pg_, sql.c_str())); }
-
-    bool Broken() const override { return PQstatus(pg_) != CONNECTION_OK; }
-
-private:
     Result Checked(PGresult* raw) { return Check(pg_, raw); }
 
     void Migrate() {

@@ -121,12 +121,29 @@ inline constexpr std::array<const char*, 18> kQueries = {
     " AND score > $4",
 };
 
+// One of the store's statements with its values.
+struct SqlStatement {
+    Query query;
+    std::vector<SqlValue> values;
+};
+
 class SqlConnection {
 public:
     virtual ~SqlConnection() = default;
 
     // Runs one of the store's statements with these values. Throws StoreError.
     virtual SqlResult Run(Query query, const std::vector<SqlValue>& values) = 0;
+    // Runs the statements in order and gives their results in order: a database across a
+    // link is sent them together, not one answer at a time. Throws StoreError at the first
+    // that fails.
+    virtual std::vector<SqlResult> RunAll(const std::vector<SqlStatement>& statements) {
+        std::vector<SqlResult> results;
+        results.reserve(statements.size());
+        for (const SqlStatement& statement : statements) {
+            results.push_back(Run(statement.query, statement.values));
+        }
+        return results;
+    }
     // Runs statements without values: transactions, the schema. Throws StoreError.
     virtual void Execute(const std::string& sql) = 0;
     // True once the link to the database is gone: the connection is dropped, not reused.

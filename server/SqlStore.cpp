@@ -14,11 +14,6 @@ const std::string& SlugOf(int board) {
     return AllBoards().at(static_cast<std::size_t>(board)).slug;
 }
 
-// An entry shown or hidden moves the counts of each period span it falls in.
-void ChangeCounts(CountChanges& changes, const std::string& board, int day, int score, int change) {
-    for (int span : SpansOf(day)) changes[{board, span, score}] += change;
-}
-
 StoredEntry StoredAt(const SqlResult& result, int row) {
     StoredEntry entry;
     entry.id = result.Int(row, 0);
@@ -137,18 +132,23 @@ auto SqlStore::Reading(Read read) -> decltype(read(std::declval<SqlConnection&>(
     }
 }
 
-AddOutcome SqlStore::Add(const NewEntry& entry) {
-    const std::string& board = SlugOf(entry.board);
-    bool added = false;
-    writes_.Run([&](SqlConnection& connection, CountChanges& changes) {
-        added = connection
-                    .Run(Query::Add, {board, std::int64_t{entry.day}, std::int64_t{entry.score},
-                                      entry.initials, entry.name, entry.enteredAt, entry.address,
-                                      std::int64_t{entry.verified ? 1 : 0}})
-                    .Rows() == 1;
-        if (added) ChangeCounts(changes, board, entry.day, entry.score, 1);
-    });
-    return added ? AddOutcome::Added : AddOutcome::Duplicate;
+EntryStore::Placed SqlStore::AddPlaced(const NewEntry& entry, const std::vector<DayRange>& ranges) {
+    EntryWrite write;
+    write.board = SlugOf(entry.board);
+    write.day = entry.day;
+    write.score = entry.score;
+    write.values = {write.board,
+                    std::int64_t{entry.day},
+                    std::int64_t{entry.score},
+                    entry.initials,
+                    entry.name,
+                    entry.enteredAt,
+                    entry.address,
+                    std::int64_t{entry.verified ? 1 : 0}};
+    for (DayRange range : ranges) write.spans.push_back(SpanOf(range));
+    writes_.Add(write);
+    if (!write.added) return {};
+    return {AddOutcome::Added, std::move(write.standings)};
 }
 
 std::vector<BoardRow> SqlStore::Page(int board, DayRange range, int offset, int limit) {
@@ -196,14 +196,9 @@ std::vector<BoardRow> SqlStore::Page(int board, DayRange range, int offset, int 
 }
 
 EntryStore::Standing SqlStore::StandingOf(int board, DayRange range, int score) {
-    const std::string& slug = SlugOf(board);
-    const int block = score / kScoreBlock;
+    const SqlStatement statement = StandingStatement(SlugOf(board), SpanOf(range), score);
     return Reading([&](SqlConnection& connection) {
-        const SqlResult counts = connection.Run(
-            Query::Standing, {slug, std::int64_t{SpanOf(range)}, std::int64_t{block},
-                              std::int64_t{score}, std::int64_t{(block + 1) * kScoreBlock}});
-        const auto above = counts.Int(0, 0) + counts.Int(0, 1);
-        return Standing{static_cast<int>(above) + 1, static_cast<int>(above + counts.Int(0, 2))};
+        return StandingAt(connection.Run(statement.query, statement.values));
     });
 }
 

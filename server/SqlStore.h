@@ -35,7 +35,7 @@ class SqlStore final : public EntryStore {
 public:
     SqlStore(SqlDatabase database, int connections);
 
-    AddOutcome Add(const NewEntry& entry) override;
+    Placed AddPlaced(const NewEntry& entry, const std::vector<DayRange>& ranges) override;
     std::vector<BoardRow> Page(int board, DayRange range, int offset, int limit) override;
     Standing StandingOf(int board, DayRange range, int score) override;
     int Count(int board, DayRange range) override;

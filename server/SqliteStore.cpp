@@ -81,11 +81,7 @@ public:
             sqlite3_busy_timeout(db_, 5000);
             // With the write-ahead log an answered commit survives the server's crash; a
             // sync at every commit would also survive a power cut, at a tenth of the rate.
-            // Every commit empties the readers' page caches: up to 64 MiB of the file is
-            // read in place rather than copied in again.
-            Execute(
-                "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                " PRAGMA mmap_size = 67108864");
+            Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
             if (migrate) Migrate();
             if (checkpointer) Write(checkpointer);
             for (std::size_t i = 0; i < kQueries.size(); ++i) {

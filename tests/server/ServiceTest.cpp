@@ -219,7 +219,9 @@ TEST_F(Service, TheEntryPageReadsItsFileFormStrictly) {
 template <typename Failure>
 class FailingStore : public EntryStore {
 public:
-    AddOutcome Add(const NewEntry&) override { throw Failure("add failed"); }
+    Placed AddPlaced(const NewEntry&, const std::vector<DayRange>&) override {
+        throw Failure("add failed");
+    }
     std::vector<BoardRow> Page(int, DayRange, int, int) override { throw Failure("read failed"); }
     Standing StandingOf(int, DayRange, int) override { throw Failure("place failed"); }
     int Count(int, DayRange) override { throw Failure("count failed"); }

@@ -163,9 +163,27 @@ TEST_P(Store, PlacesAndPagesAgreeWithTheRowsWhereverTheyStart) {
         NewEntry entry = Entry(board, days[random() % 4], 2450 * static_cast<int>(random() % 12),
                                "P" + std::to_string(i % 97));
         entry.verified = random() % 3 == 0;
-        if (store->Add(entry) == AddOutcome::Added) {
-            truth.shown.push_back(entry);
-            if (entry.verified) verified.shown.push_back(entry);
+        std::vector<DayRange> ranges;
+        for (Period period : kPeriods) {
+            if (RangeOf(period, kTodayDay).Holds(entry.day))
+                ranges.push_back(RangeOf(period, kTodayDay));
+        }
+        const EntryStore::Placed placed = store->AddPlaced(entry, ranges);
+        if (placed.outcome != AddOutcome::Added) continue;
+        truth.shown.push_back(entry);
+        if (entry.verified) verified.shown.push_back(entry);
+        // The places the store gave with the entry are those of the rows, the entry included.
+        ASSERT_EQ(placed.standings.size(), ranges.size());
+        for (std::size_t r = 0; r < ranges.size(); ++r) {
+            const auto ranked = truth.Ranked(board, ranges[r]);
+            const auto above = [&](bool equal) {
+                return static_cast<int>(
+                    std::count_if(ranked.begin(), ranked.end(), [&](const auto& row) {
+                        return row.first > entry.score || (equal && row.first == entry.score);
+                    }));
+            };
+            EXPECT_EQ(placed.standings[r].place, above(false) + 1) << "entry " << i;
+            EXPECT_EQ(placed.standings[r].position, above(true)) << "entry " << i;
         }
     }
     ASSERT_GT(truth.shown.size(), 300u);
@@ -211,25 +229,49 @@ TEST_P(Store, PlacesAndPagesAgreeWithTheRowsWhereverTheyStart) {
     }
 }
 
+// Names that a list of values written as text must keep whole.
+const char* const kAwkwardNames[] = {"",     "a,b",          "{x}", "say \"hi\"", "back\\slash",
+                                     "NULL", "\u00e9t\u00e9"};
+
 TEST_P(Store, WritesArrivingTogetherAreEachAnsweredOnce) {
     const auto store = Open(NewDatabase());
-    // Each entry is sent by two threads at once: exactly one of them adds it.
+    // Each entry is sent by two threads at once: exactly one of them adds it, and learns its
+    // places as its transaction left the board.
     constexpr int kThreads = 16;
     constexpr int kEach = 40;
+    const std::vector<DayRange> ranges = {RangeOf(Period::Today, kTodayDay),
+                                          RangeOf(Period::All, kTodayDay)};
     std::vector<int> added(kThreads, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < kEach; ++i) {
                 const int who = t / 2 * kEach + i;
-                if (store->Add(Entry(5, kToday, 50 * (who % 30), "T" + std::to_string(who))) ==
-                    AddOutcome::Added) {
-                    ++added[static_cast<std::size_t>(t)];
+                NewEntry entry = Entry(5, kToday, 50 * (who % 30), "T" + std::to_string(who));
+                entry.name = kAwkwardNames[who % std::size(kAwkwardNames)];
+                const EntryStore::Placed placed = store->AddPlaced(entry, ranges);
+                if (placed.outcome != AddOutcome::Added) continue;
+                ++added[static_cast<std::size_t>(t)];
+                ASSERT_EQ(placed.standings.size(), ranges.size());
+                for (const EntryStore::Standing& standing : placed.standings) {
+                    // Scores above it only gather: its place then is at most its place now.
+                    EXPECT_GE(standing.place, 1);
+                    EXPECT_LE(standing.place, store->Place(5, ranges[1], entry.score));
+                    EXPECT_GE(standing.position, standing.place);
                 }
+                EXPECT_EQ(placed.standings[0].place, placed.standings[1].place)
+                    << "every entry is of today";
             }
         });
     }
     for (std::thread& thread : threads) thread.join();
+    std::map<std::string, std::string> names;
+    for (const BoardRow& row : store->Board(5, RangeOf(Period::All, kTodayDay), 1000)) {
+        names[row.initials] = row.name;
+    }
+    for (int who = 0; who < kThreads / 2 * kEach; ++who) {
+        EXPECT_EQ(names["T" + std::to_string(who)], kAwkwardNames[who % std::size(kAwkwardNames)]);
+    }
     int total = 0;
     for (int t = 0; t < kThreads; t += 2) {
         EXPECT_EQ(added[t] + added[t + 1], kEach) << "pair " << t / 2;
