@@ -22,27 +22,30 @@ std::string Slug(std::string_view name) {
     return slug;
 }
 
-std::vector<BoardInfo> MakeBoards() {
+}  // namespace
+
+std::vector<BoardInfo> MakeBoards(std::span<const GameRow> games,
+                                  std::span<const std::string_view> courses) {
     std::vector<BoardInfo> boards;
-    for (int course = 0; course < 2; ++course) {
-        const std::size_t count = course ? kCourseNames.size() : kGameTable.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            BoardInfo board;
-            board.id = static_cast<int>(boards.size());
-            board.course = course != 0;
-            board.index = static_cast<int>(i) + 1;
-            board.name = course ? kCourseNames[i] : kGameTable[i].name;
-            board.slug = Slug(board.name);
-            boards.push_back(board);
-        }
+    const auto add = [&boards](bool course, int index, std::string_view name) {
+        BoardInfo board;
+        board.id = static_cast<int>(boards.size());
+        board.course = course;
+        board.index = index;
+        board.name = name;
+        board.slug = Slug(name);
+        boards.push_back(board);
+    };
+    // A game the password cannot name has no board; the others keep their ids.
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        if (games[i].ranked) add(false, static_cast<int>(i) + 1, games[i].name);
     }
+    for (std::size_t i = 0; i < courses.size(); ++i) add(true, static_cast<int>(i) + 1, courses[i]);
     return boards;
 }
 
-}  // namespace
-
 const std::vector<BoardInfo>& AllBoards() {
-    static const std::vector<BoardInfo> boards = MakeBoards();
+    static const std::vector<BoardInfo> boards = MakeBoards(kGameTable, kCourseNames);
     return boards;
 }
 

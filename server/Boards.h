@@ -4,23 +4,28 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "resources/GameTable.h"
 #include "server/Calendar.h"
 
 struct BoardInfo {
-    // 0..8 for the games by gameId, 9..17 for the courses by courseId: the value of the
-    // password's index character.
+    // The board's position in AllBoards(): the ranked games' boards by game id, then the
+    // courses' by course id.
     int id = 0;
     bool course = false;
-    int index = 1;  // the game id or course id, 1..9
+    int index = 1;  // the game id or course id, from 1
     std::string_view name;
     std::string slug;  // the name in addresses: "three-peaks", "pipsquare-ex"
 };
 
-// The eighteen boards, games first, in id order.
+// A board for each ranked row of `games` and for each of `courses`, games first.
+std::vector<BoardInfo> MakeBoards(std::span<const GameRow> games,
+                                  std::span<const std::string_view> courses);
+// The boards of the game's own tables, games first, in id order.
 const std::vector<BoardInfo>& AllBoards();
 // The board of a game (course false) or a course, by its 1-based row in its table.
 const BoardInfo& BoardFor(bool course, int index);

@@ -139,7 +139,7 @@ Phase Drive(const std::string& name, int port, int clients, const Options& optio
     return phase;
 }
 
-// Distinct entries of today and the six days before, spread over the eighteen boards.
+// Distinct entries of today and the six days before, spread over every board.
 struct Entries {
     std::vector<std::string> bodies;
     std::atomic<std::size_t> next{0};
@@ -156,11 +156,11 @@ struct Entries {
             date.year = static_cast<int>(day.year());
             date.month = static_cast<int>(unsigned(day.month()));
             date.day = static_cast<int>(unsigned(day.day()));
-            const int board = static_cast<int>(i % AllBoards().size());
-            const bool course = board >= static_cast<int>(AllBoards().size() / 2);
-            const int index = board % static_cast<int>(AllBoards().size() / 2) + 1;
+            const BoardInfo& board = AllBoards()[i % AllBoards().size()];
+            const bool course = board.course;
+            const int index = board.index;
             // Any score a game can make: at most the board's ceiling.
-            const int steps = BoardCeiling(BoardFor(course, index)) / 50 + 1;
+            const int steps = BoardCeiling(board) / 50 + 1;
             const int score = 50 * static_cast<int>(i % static_cast<std::size_t>(steps));
             bodies.push_back("{\"initials\":\"" + initials + "\",\"password\":\"" +
                              RankingPassword(settings, course, index, date, score, initials) +

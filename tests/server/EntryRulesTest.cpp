@@ -2,10 +2,12 @@
 // dates, scores, games, courses and initials; and the small pieces the server is built of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
 
+#include "resources/Names.h"
 #include "server/Boards.h"
 #include "server/Ceilings.h"
 #include "server/EntryLimits.h"
@@ -267,7 +269,9 @@ TEST(EntryRules, EachRefusalHasAStatusAndACode) {
 }
 
 TEST(Boards, OneForEachGameAndCourseByItsName) {
-    ASSERT_EQ(AllBoards().size(), 18u);
+    const auto ranked = std::count_if(kGameTable.begin(), kGameTable.end(),
+                                      [](const GameRow& row) { return row.ranked; });
+    ASSERT_EQ(AllBoards().size(), static_cast<std::size_t>(ranked) + kCourseNames.size());
     for (std::size_t i = 0; i < AllBoards().size(); ++i) {
         const BoardInfo& board = AllBoards()[i];
         EXPECT_EQ(board.id, static_cast<int>(i));
@@ -280,6 +284,20 @@ TEST(Boards, OneForEachGameAndCourseByItsName) {
     EXPECT_EQ(BoardFor(true, 7).slug, "for-fun-ii");
     EXPECT_EQ(BoardFor(true, 9).name, "Random");
     EXPECT_EQ(FindBoard("Three-Peaks"), nullptr);
+}
+
+TEST(Boards, AGameThePasswordCannotNameHasNone) {
+    // The game's own table with its second row taken off the ranking.
+    std::vector<GameRow> games(kGameTable.begin(), kGameTable.end());
+    games[1].ranked = false;
+    const std::vector<BoardInfo> boards = MakeBoards(games, kCourseNames);
+    ASSERT_EQ(boards.size(), AllBoards().size() - 1);
+    for (const BoardInfo& board : boards) EXPECT_NE(board.slug, AllBoards()[1].slug);
+    EXPECT_EQ(boards[0].slug, AllBoards()[0].slug);
+    EXPECT_EQ(boards[1].slug, AllBoards()[2].slug);
+    EXPECT_EQ(boards[1].index, 3) << "a game keeps its id";
+    EXPECT_EQ(boards[1].id, 1);
+    EXPECT_EQ(boards.back().slug, AllBoards().back().slug);
 }
 
 TEST(Boards, PeriodsCoverTodayTheMonthOrEverything) {

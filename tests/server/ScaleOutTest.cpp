@@ -150,8 +150,8 @@ TEST(ScaleOut, ThreeServersBehindNginxLoseNothingWhenOneIsKilled) {
                     return;
                 }  // else the killed server had it: it may or may not be stored
                 if (i % 10 == 0) {
-                    const auto board =
-                        client.Get("/api/boards/" + std::string(AllBoards()[i % 18].slug));
+                    const auto board = client.Get(
+                        "/api/boards/" + std::string(AllBoards()[i % AllBoards().size()].slug));
                     readsFailed += !board || board->status != 200;
                 }
             }
