@@ -64,18 +64,26 @@ Rect Across(std::span<const PresentArea> areas, Each each) {
 }
 
 // The scaler's source: the playfield over the background in picture mode, row by row as the
-// scaler asks, the playfield itself in solid mode, or another surface.
+// scaler asks, the playfield itself in solid mode, or another surface; the columns it reads
+// in the window's order.
 class Source final : public ScaleSource {
 public:
-    Source(const Surface& front, const Surface* back, Rect read, std::vector<Rgb>& row)
-        : front_(front), back_(back), read_(read), row_(row) {
-        if (back_) row_.resize(static_cast<std::size_t>(front_.Width()));
+    Source(const Surface& front, const Surface* back, Rect read, std::vector<Rgb>& row,
+           PixelOrder order)
+        : front_(front), back_(back), read_(read), row_(row), canvas_(order == PixelOrder::Canvas) {
+        if (back_ || canvas_) row_.resize(static_cast<std::size_t>(front_.Width()));
     }
 
     const Rgb* Row(int y) override {
-        if (!back_) return front_.Row(y);
-        KeyedRow(row_.data(), front_.Row(y), back_->Row(y), read_.x, read_.x + read_.w,
-                 kTransparentKey);
+        const int x0 = read_.x, x1 = read_.x + read_.w;
+        if (back_) {
+            const auto keyed = canvas_ ? KeyedCanvasRow : KeyedRow;
+            keyed(row_.data(), front_.Row(y), back_->Row(y), x0, x1, kTransparentKey);
+        } else if (canvas_) {
+            CanvasOrderRow(row_.data(), front_.Row(y), x0, x1);
+        } else {
+            return front_.Row(y);
+        }
         return row_.data();
     }
 
@@ -84,7 +92,14 @@ private:
     const Surface* back_;
     const Rect read_;
     std::vector<Rgb>& row_;
+    const bool canvas_;
 };
+
+// The source pixels a halftone over the two axes reads.
+Rect ReadByAxes(const StretchAxis& columns, const StretchAxis& rows) {
+    return {columns.Lowest(), rows.Lowest(), columns.Highest() + 1 - columns.Lowest(),
+            rows.Highest() + 1 - rows.Lowest()};
+}
 
 }  // namespace
 
@@ -180,8 +195,7 @@ Playfield::Plan Playfield::PlanPresent(std::span<const Rect> asked) {
         const Rect to = ScaleToWindow(first.work, sx, sy);
         rows_.Map(to.y, to.h, first.work.y, first.work.h, kPlayfieldHeight, plan.window.y,
                   plan.window.y + plan.window.h);
-        plan.read = {columns_.Lowest(), rows_.Lowest(), columns_.Highest() + 1 - columns_.Lowest(),
-                     rows_.Highest() + 1 - rows_.Lowest()};
+        plan.read = ReadByAxes(columns_, rows_);
     }
     return plan;
 }
@@ -196,10 +210,11 @@ void Playfield::Execute(const Plan& plan, const Surface* from) {
     }
     if (IsEmpty(plan.window)) return;
     const bool composite = !from && PictureMode();
+    const PixelOrder order = host_.WindowOrder();
     Source source(from ? *from : composeBuffer, composite ? &backgroundBuffer : nullptr, plan.read,
-                  compositeRow_);
+                  compositeRow_, order);
     Scale(host_.WindowSurface(), plan.window, plan.scaling, source, columns_, rows_, scaler_,
-          plan.factor);
+          plan.factor, order);
     host_.InvalidateWindow(plan.window);
 }
 
@@ -235,14 +250,21 @@ void Playfield::StretchToWindow(const Surface& from, Rect block) {
                      plan.window.x + plan.window.w);
         rows_.Map(to.y, to.h, block.y, block.h, from.Height(), plan.window.y,
                   plan.window.y + plan.window.h);
+        plan.read = ReadByAxes(columns_, rows_);
     }
     Execute(plan, &from);
 }
 
 void Playfield::CopyToWindow(const Surface& from, Rect block, int dx, int dy) {
-    const Rect changed =
-        Blit(host_.WindowSurface(), dx, dy, block.w, block.h, from, block.x, block.y);
-    if (changed.w > 0) host_.InvalidateWindow(changed);
+    Surface& window = host_.WindowSurface();
+    const Rect changed = Blit(window, dx, dy, block.w, block.h, from, block.x, block.y);
+    if (changed.w <= 0) return;
+    if (host_.WindowOrder() == PixelOrder::Canvas) {
+        for (int y = changed.y; y < changed.y + changed.h; ++y) {
+            CanvasOrderRow(window.Row(y), window.Row(y), changed.x, changed.x + changed.w);
+        }
+    }
+    host_.InvalidateWindow(changed);
 }
 
 void Playfield::PresentRect(int x, int y, int w, int h) {

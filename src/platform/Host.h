@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/CanvasOrder.h"
 #include "platform/Types.h"
 
 class CDialog;
@@ -53,6 +54,9 @@ public:
     // that changed; the host shows it.
     virtual Surface& WindowSurface() = 0;
     virtual void InvalidateWindow(Rect changed) = 0;
+    // How the window surface holds its pixels; a host whose screen takes another order than
+    // the core's colours answers it, and the presentation writes that order.
+    virtual PixelOrder WindowOrder() { return PixelOrder::Core; }
 
     // Closes the main window as the user would; the view's OnDestroy follows.
     virtual void CloseMainWindow() = 0;

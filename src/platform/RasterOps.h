@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/CanvasOrder.h"
 #include "platform/Surface.h"
 #include "platform/Types.h"
 
@@ -98,6 +99,8 @@ bool UseHalftoneVectorBytes(int bytes);
 // Writes the rectangle `to` of dst, which must lie on it. OneToOne, Double and Whole read source
 // pixels (x, y), (x / 2, y / 2) and (x / factor, y / factor) of it; ByAxes reads what columns
 // and rows describe, which must cover `to` exactly, the source rows named not decreasing from
-// one row to the next. The factor (at least 2) counts for Whole only.
+// one row to the next. The factor (at least 2) counts for Whole only. Into a canvas-order
+// destination the source rows are in canvas order too, and ByAxes keeps their alpha opaque.
 void Scale(Surface& dst, Rect to, Scaling scaling, ScaleSource& source, const StretchAxis& columns,
-           const StretchAxis& rows, ScalerScratch& scratch, int factor = 2);
+           const StretchAxis& rows, ScalerScratch& scratch, int factor = 2,
+           PixelOrder order = PixelOrder::Core);

@@ -273,28 +273,34 @@ const HalftonePasses* passesInUse = BestPasses();
 
 class Halftone {
 public:
-    Halftone(const StretchAxis& columns, ScaleSource& source, ScalerScratch& scratch)
+    // Opaque: the fourth byte is a canvas's alpha, 255 in every source pixel and to stay so.
+    Halftone(const StretchAxis& columns, ScaleSource& source, ScalerScratch& scratch, bool opaque)
         : source_(source),
           width_(static_cast<std::size_t>(columns.count)),
           lanes_(4 * width_),
           scratch_(scratch),
           passes_(*passesInUse) {
         // Each destination pixel's weights beside its channels' byte pairs: low and high for
-        // blue, green and red, then 0 and 0 for the empty byte.
+        // the three colours, then 0 and 0 for the empty byte, or all of it on the first of an
+        // opaque alpha's pair.
         scratch.weights.resize(8 * width_);
         scratch.pairs.resize(width_);
         for (std::size_t d = 0; d < width_; ++d) {
             scratch.pairs[d] = static_cast<std::uint32_t>(sizeof(Rgb) * columns.at[d]);
             std::uint8_t* w = scratch.weights.data() + 8 * d;
             for (int c = 0; c < 4; ++c) {
-                w[2 * c] = c < 3 ? columns.low[d] : 0;
+                w[2 * c] = c < 3 ? columns.low[d] : (opaque ? kWeightOne : 0);
                 w[2 * c + 1] = c < 3 ? columns.high[d] : 0;
             }
         }
         scratch.blended.assign(3 * lanes_, kBias);
         slots_[0] = scratch.blended.data();
         slots_[1] = slots_[0] + lanes_;
-        black_ = slots_[1] + lanes_;
+        std::int16_t* black = slots_[1] + lanes_;
+        if (opaque) {
+            for (std::size_t k = 3; k < lanes_; k += 4) black[k] = kWeightOne * 255 + kBias;
+        }
+        black_ = black;
     }
 
     // Source row y blended across, keeping the row `keep` if it is at hand; -1 is black.
@@ -327,8 +333,8 @@ private:
 };
 
 void ByAxes(Surface& dst, Rect to, ScaleSource& source, const StretchAxis& columns,
-            const StretchAxis& rows, ScalerScratch& scratch) {
-    Halftone halftone(columns, source, scratch);
+            const StretchAxis& rows, ScalerScratch& scratch, PixelOrder order) {
+    Halftone halftone(columns, source, scratch, order == PixelOrder::Canvas);
     for (int i = 0; i < to.h; ++i) {
         const int y = rows.at[static_cast<std::size_t>(i)];
         const int low = rows.low[static_cast<std::size_t>(i)];
@@ -431,7 +437,7 @@ bool UseHalftoneVectorBytes(int bytes) {
 }
 
 void Scale(Surface& dst, Rect to, Scaling scaling, ScaleSource& source, const StretchAxis& columns,
-           const StretchAxis& rows, ScalerScratch& scratch, int factor) {
+           const StretchAxis& rows, ScalerScratch& scratch, int factor, PixelOrder order) {
     if (to.w <= 0 || to.h <= 0) return;
     switch (scaling) {
         case Scaling::OneToOne:
@@ -444,7 +450,7 @@ void Scale(Surface& dst, Rect to, Scaling scaling, ScaleSource& source, const St
             Whole(dst, to, source, factor);
             break;
         case Scaling::ByAxes:
-            ByAxes(dst, to, source, columns, rows, scratch);
+            ByAxes(dst, to, source, columns, rows, scratch, order);
             break;
     }
 }

@@ -40,6 +40,7 @@ public:
     bool IsNtFamily() override { return inner_.IsNtFamily(); }
     Surface& WindowSurface() override { return inner_.WindowSurface(); }
     void InvalidateWindow(Rect changed) override { inner_.InvalidateWindow(changed); }
+    PixelOrder WindowOrder() override { return inner_.WindowOrder(); }
     void CloseMainWindow() override { inner_.CloseMainWindow(); }
     void KeepReplay(const std::string& name, const std::string& text) override {
         inner_.KeepReplay(name, text);

@@ -16,9 +16,11 @@ class FakeHost : public Host {
 public:
     Surface window;
     std::vector<Rect> invalidated;
+    PixelOrder order = PixelOrder::Core;
 
     Surface& WindowSurface() override { return window; }
     void InvalidateWindow(Rect changed) override { invalidated.push_back(changed); }
+    PixelOrder WindowOrder() override { return order; }
 
     void SetTimer(int, int) override {}
     void KillTimer(int) override {}

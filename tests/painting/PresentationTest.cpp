@@ -1,5 +1,6 @@
 // Presentation: margins, the composite with the background, and the copies to the window at
 // 1:1, exact doubling and smoothed scales.
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -411,6 +412,86 @@ TEST_F(PresentationTest, SpareRectanglesGoStraightToTheWindow) {
                     inside ? playfield.SpareBuffer().Pixel(x / factor, y / factor) : kSentinel;
                 ASSERT_EQ(host.window.Pixel(x, y), want) << x << "," << y;
             }
+        }
+    }
+}
+
+// A window in canvas order gets from every path the pixels the core's order gets, each as
+// its bytes red, green, blue, 255, and the same pixels left alone: at every vector width, the
+// ten sizes, whole frames, rectangles, the spare, the background and the hidden playfield.
+TEST_F(PresentationTest, CanvasOrderWindowsTakeTheSamePixels) {
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) playfield.SpareBuffer().SetPixel(x, y, RGB(x, 7, y));
+    }
+    struct Act {
+        const char* name;
+        bool hidden;
+        void (*act)(Playfield&);
+    };
+    const Act acts[] = {
+        {"present all", false, [](Playfield& p) { p.PresentAll(); }},
+        {"repaint", false, [](Playfield& p) { p.OnDraw(); }},
+        {"rectangle", false, [](Playfield& p) { p.PresentRect(601, 411, 37, 67); }},
+        {"corner", false, [](Playfield& p) { p.PresentRect(3, 5, 10, 10); }},
+        {"spare", false, [](Playfield& p) { p.PresentRectFromSpare(275, 217, 89, 41); }},
+        {"background", false, [](Playfield& p) { p.ShowBackgroundOnly(); }},
+        {"hidden repaint", true, [](Playfield& p) { p.OnDraw(); }},
+    };
+    // The 9x family's solid mode copies 1:1 as its picture mode does.
+    const Setting settings[] = {kSettings[0], kSettings[1], kSettings[2]};
+    const auto check = [&](const Act& a, int width, int height) {
+        playfieldHidden = a.hidden;
+        SetWindow(width, height);
+        a.act(playfield);
+        Surface want = host.window;
+        for (int y = 0; y < height; ++y) CanvasOrderRow(want.Row(y), want.Row(y), 0, width);
+        const std::vector<Rect> changed = host.invalidated;
+        SetWindow(width, height);
+        host.window.Fill(ToCanvasOrder(kSentinel));
+        host.order = PixelOrder::Canvas;
+        a.act(playfield);
+        host.order = PixelOrder::Core;
+        EXPECT_TRUE(host.window == want);
+        EXPECT_EQ(host.invalidated, changed);
+    };
+    for (const int bytes : {16, 32}) {
+        if (!UseHalftoneVectorBytes(bytes)) continue;
+        for (const Setting& s : settings) {
+            isNtFamily = s.nt;
+            SetEraseColour(s.picture ? kTransparentKey : RGB(10, 10, 10));
+            for (const auto& [width, height] : kSizes) {
+                for (const Act& a : acts) {
+                    SCOPED_TRACE(testing::Message() << bytes << " bytes, " << s.name << " " << width
+                                                    << "x" << height << " " << a.name);
+                    check(a, width, height);
+                }
+            }
+        }
+    }
+    playfieldHidden = false;
+    UseHalftoneVectorBytes(0);
+}
+
+TEST(CanvasOrderTest, RowsTakeEachPixelsBytesRedGreenBlueOpaque) {
+    // Rows of every length around the vector's four pixels, converted apart and in place.
+    for (int length = 0; length <= 9; ++length) {
+        std::vector<Rgb> in, out(static_cast<std::size_t>(length) + 2, 7);
+        for (int x = 0; x < length; ++x) in.push_back(RGB(x * 40, 255 - x, x * 3 + 1));
+        std::vector<Rgb> same = in;
+        CanvasOrderRow(out.data() + 1, in.data(), 0, length);
+        CanvasOrderRow(same.data(), same.data(), 0, length);
+        EXPECT_EQ(out.front(), 7u);
+        EXPECT_EQ(out.back(), 7u);
+        for (int x = 0; x < length; ++x) {
+            SCOPED_TRACE(testing::Message() << length << " pixels, pixel " << x);
+            std::uint8_t bytes[4];
+            std::memcpy(bytes, &out[static_cast<std::size_t>(x) + 1], sizeof bytes);
+            const Rgb c = in[static_cast<std::size_t>(x)];
+            EXPECT_EQ(bytes[0], RedOf(c));
+            EXPECT_EQ(bytes[1], GreenOf(c));
+            EXPECT_EQ(bytes[2], BlueOf(c));
+            EXPECT_EQ(bytes[3], 255);
+            EXPECT_EQ(same[static_cast<std::size_t>(x)], ToCanvasOrder(c));
         }
     }
 }
