@@ -26,8 +26,8 @@ EM_JS(int, page_screen_height, (), { return PipsquarePage.availableScreenHeight(
 EM_JS(void, page_set_canvas, (int cw, int ch, int lw, int lh), {
     PipsquarePage.setCanvas(cw, ch, lw, lh);
 });
-EM_JS(void, page_draw, (const unsigned char* rgba, int x, int y, int w, int h), {
-    PipsquarePage.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), x, y, w, h);
+EM_JS(void, page_draw, (const void* surface, int width, int height, int x, int y, int w, int h), {
+    PipsquarePage.draw(HEAPU8.buffer, surface, width, height, x, y, w, h);
 });
 EM_JS(void, page_show_ring, (double x, double y, double w, double h), {
     PipsquarePage.showRing(x, y, w, h);
@@ -125,8 +125,8 @@ void SetCanvas(WebGeometry::Size core, WebGeometry::Size logical) {
     page_set_canvas(core.w, core.h, logical.w, logical.h);
 }
 
-void Draw(const std::uint8_t* rgba, int x, int y, int w, int h) {
-    page_draw(rgba, x, y, w, h);
+void Draw(const void* surface, int width, int height, int x, int y, int w, int h) {
+    page_draw(surface, width, height, x, y, w, h);
 }
 
 void ShowRing(double x, double y, double w, double h) {

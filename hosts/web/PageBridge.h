@@ -48,7 +48,9 @@ void ClientViewport(double& width, double& height, double& devicePixelRatio);
 int AvailableScreenHeight();
 // The canvas holds core pixels and is shown at its CSS size.
 void SetCanvas(WebGeometry::Size core, WebGeometry::Size logical);
-void Draw(const std::uint8_t* rgba, int x, int y, int w, int h);
+// The rectangle (x, y, w, h) of the window surface, whose width x height pixels lie in the
+// module's memory from `surface` on in the canvas's byte order, taken by the canvas from there.
+void Draw(const void* surface, int width, int height, int x, int y, int w, int h);
 // The keyboard's focus ring around a box in CSS pixels of the canvas, over it; w == 0 hides it.
 void ShowRing(double x, double y, double w, double h);
 

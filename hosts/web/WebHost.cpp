@@ -135,9 +135,11 @@ int WebHost::FullScreenClientHeight() {
 
 // --- The window surface ---
 
+// The surface is in the canvas's byte order (the presentation writes it so), opaque black
+// until then; the canvas takes each changed rectangle straight from it.
 void WebHost::ResizeClient(WebGeometry::Size core) {
     if (core.w == window_.Width() && core.h == window_.Height()) return;
-    window_.Create(core.w, core.h);
+    window_.Create(core.w, core.h, ToCanvasOrder(0));
 }
 
 void WebHost::InvalidateWindow(Rect changed) {
@@ -146,18 +148,5 @@ void WebHost::InvalidateWindow(Rect changed) {
     const int x1 = std::min(changed.x + changed.w, window_.Width());
     const int y1 = std::min(changed.y + changed.h, window_.Height());
     if (x0 >= x1 || y0 >= y1) return;
-    const int w = x1 - x0, h = y1 - y0;
-    rgba_.resize(static_cast<std::size_t>(w) * h * 4);
-    std::uint8_t* out = rgba_.data();
-    for (int y = y0; y < y1; ++y) {
-        const Rgb* in = window_.Row(y) + x0;
-        for (int x = 0; x < w; ++x) {
-            const Rgb c = in[x];
-            *out++ = static_cast<std::uint8_t>(c >> 16);
-            *out++ = static_cast<std::uint8_t>(c >> 8);
-            *out++ = static_cast<std::uint8_t>(c);
-            *out++ = 0xFF;
-        }
-    }
-    Page::Draw(rgba_.data(), x0, y0, w, h);
+    Page::Draw(window_.Row(0), window_.Width(), window_.Height(), x0, y0, x1 - x0, y1 - y0);
 }

@@ -74,6 +74,7 @@ public:
     bool IsNtFamily() override { return true; }
     Surface& WindowSurface() override { return window_; }
     void InvalidateWindow(Rect changed) override;
+    PixelOrder WindowOrder() override { return PixelOrder::Canvas; }
     void CloseMainWindow() override { closed_ = true; }
     void KeepReplay(const std::string& name, const std::string& text) override;  // WebReplays
 
@@ -93,7 +94,6 @@ private:
     std::vector<std::pair<int, ModalPanel*>> modals_;  // innermost last
     int lastToken_ = 0;
     Surface window_;
-    std::vector<std::uint8_t> rgba_;  // one rectangle of the surface as the canvas takes it
     bool canvasDetached_ = false;
     bool closed_ = false;
 };

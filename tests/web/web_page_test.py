@@ -457,6 +457,50 @@ class PlayTest(unittest.TestCase):
                 box.find_element(By.XPATH, ".//button[normalize-space()='Yes']").click()
                 page.wait_for(lambda s: s["screenPhase"] == 0, timeout=15)
 
+    def test_the_canvas_holds_the_window_surface_after_each_change(self):
+        """The canvas takes each changed rectangle from the window surface in the module's
+        memory: after single cards change (drawn from the stock, smoothed at this size), after
+        the memory grows under the surface's view, and after the window takes another size,
+        every canvas pixel is the surface's, alpha included."""
+        page = self.page
+
+        def differing():
+            return page.js(
+                "const c = document.getElementById('window'), s = pipsquare.windowSurface();"
+                "if (!s || s.width !== c.width || s.height !== c.height) return -1;"
+                "const shown = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+                "let n = 0; for (let i = 0; i < shown.length; i++) n += shown[i] !== s.data[i];"
+                "return s.data.length === shown.length ? n : -1;")
+
+        def drawn_since(draws):
+            return page.until(lambda: page.js("return pipsquare.draws()") > draws)
+
+        state = page.start_game(1001)
+        stock = state["stock"]
+        self.assertNotIn(page.sizes()[0], (640, 1280), "a smoothed size")
+        for turn in range(3):
+            draws = page.js("return pipsquare.draws()")
+            page.click(stock["x"] + 10, stock["y"] + 10)
+            page.wait_for(lambda s: len(s["stock"]["cards"]) == len(stock["cards"]) - turn - 1)
+            drawn_since(draws)
+            self.assertEqual(differing(), 0, f"after drawing card {turn + 1}")
+        # Memory grown from outside: the surface's old view is detached, the next draw makes
+        # another.
+        draws = page.js("return pipsquare.draws()")
+        grown = page.js("const before = HEAPU8.buffer;"
+                        "Module._free(Module._malloc(before.byteLength));"
+                        "return HEAPU8.buffer !== before && before.byteLength === 0;")
+        self.assertTrue(grown)
+        page.click(stock["x"] + 10, stock["y"] + 10)
+        drawn_since(draws)
+        self.assertEqual(differing(), 0, "after the memory grew")
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 1000, "height": 720, "deviceScaleFactor": 1, "mobile": False,
+            "screenWidth": 1600, "screenHeight": 1200})
+        page.until(lambda: page.sizes()[:2] == [1000, 700])
+        page.dump()
+        self.assertEqual(differing(), 0, "after a resize")
+
     def test_pause_keeps_the_time(self):
         page = self.page
         state = page.start_game(1001)

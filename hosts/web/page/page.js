@@ -92,8 +92,19 @@
     ring.hidden = false;
   }
 
-  function draw(pixels, x, y, w, h) {
-    context.putImageData(new ImageData(pixels, w, h), x, y);
+  // The window surface as the canvas takes it: an ImageData over the program's own memory,
+  // made again only when the surface moves or takes another size, or the memory grows (which
+  // detaches the buffer it lay over). Each draw puts just the changed rectangle from it.
+  let surface = null;
+  let draws = 0;
+
+  function draw(memory, at, width, height, x, y, w, h) {
+    if (!surface || surface.data.buffer !== memory || surface.data.byteOffset !== at ||
+        surface.width !== width || surface.height !== height) {
+      surface = new ImageData(new Uint8ClampedArray(memory, at, width * height * 4), width, height);
+    }
+    context.putImageData(surface, 0, 0, x, y, w, h);
+    draws++;
     if (firstDrawMs === null) firstDrawMs = performance.now();
   }
 
@@ -888,6 +899,8 @@
     targets: () => ask(Kind.Targets, 'targets'),
     bench: (repetitions) => ask(Kind.Bench, 'bench', [repetitions]),
     firstDrawMs: () => firstDrawMs,
+    windowSurface: () => surface,  // what the canvas was last drawn from
+    draws: () => draws,
     syncs: () => syncs,
     syncing: () => syncing || syncAgain,
     ended: () => endedCode,
