@@ -1,6 +1,6 @@
 // Measures what a player's frame costs on the desktop program: the whole playfield presented
-// by the core and painted by the client area into the window's backing store, at 1:1, doubled,
-// and smoothed, each beside the plain copy of a frame of its size. Runs on Qt's
+// by the core straight into the window's backing store and painted by the client area, at 1:1,
+// doubled, and smoothed, each beside the plain copy of a frame of its size. Runs on Qt's
 // offscreen platform unless another is asked for.
 #include <benchmark/benchmark.h>
 
@@ -57,6 +57,11 @@ void Frame(benchmark::State& state, int width, int height) {
     ShownTitle& title = Title(width, height);
     if (title.client.CoreSize() != QSize(width, height)) {
         state.SkipWithError("the client area did not take the size (a scaled screen?)");
+        return;
+    }
+    title.client.repaint();  // the first paint finds the backing store for the surface
+    if (!title.host.InStore()) {
+        state.SkipWithError("the window surface does not lie in the backing store");
         return;
     }
     for (auto _ : state) {

@@ -2,14 +2,18 @@
 // sizes.
 #include "hosts/qt/ClientArea.h"
 
+#include <QBackingStore>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "app/MainFrame.h"
 #include "hosts/qt/ClientGeometry.h"
@@ -37,14 +41,52 @@ ClientArea::ClientArea(QtHost& host, CFdWinView& view, QWidget* parent)
     InstallPlayfieldAccessible();
     connect(this, &ClientArea::FocusChanged, this, [this] { AnnouncePlayfieldFocus(this); });
     host_.SetRepaintSink([this](const QRect& changed) {
+        if (painting_) return;
         update(ClientGeometry::ToLogical(changed, coreSize_, shown_.size())
                    .translated(shown_.topLeft()));
         if (focus_.Shown()) UpdateRing();
     });
+    host_.SetStoreFinder([this] { return FindStoreRows(); },
+                         [this] {
+                             redraw_ = true;
+                             update();
+                         });
 }
 
 ClientArea::~ClientArea() {
+    host_.SetStoreFinder({}, {});
     host_.SetRepaintSink({});
+}
+
+QtHost::StoreRows ClientArea::FindStoreRows() const {
+    if (detached_ || !isVisible()) return {};
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image) return {};
+    auto* image = static_cast<QImage*>(device);
+    // Pixels as the core writes them (the top byte unread), whole device pixels at the
+    // playfield's own size. The X11 backing store of an opaque window holds its pixels as
+    // premultiplied ARGB only to paint faster: the window's depth has no alpha, and the server
+    // ignores that byte.
+    const bool opaqueX11 = image->format() == QImage::Format_ARGB32_Premultiplied &&
+                           QGuiApplication::platformName() == QLatin1String("xcb") &&
+                           window()->windowHandle() != nullptr &&
+                           !window()->windowHandle()->format().hasAlpha();
+    if ((image->format() != QImage::Format_RGB32 && !opaqueX11) ||
+        image->bytesPerLine() % sizeof(Rgb) != 0) {
+        return {};
+    }
+    const qreal ratio = image->devicePixelRatio();
+    const QPointF corner = QPointF(mapTo(window(), shown_.topLeft())) * ratio;
+    const QPoint at = corner.toPoint();
+    if (QPointF(at) != corner || QSizeF(shown_.size()) * ratio != QSizeF(coreSize_) ||
+        !image->rect().contains(QRect(at, coreSize_))) {
+        return {};
+    }
+    const auto stride = static_cast<int>(image->bytesPerLine() / sizeof(Rgb));
+    // constBits: the image is never detached from the memory the backing store flushes.
+    auto* first = reinterpret_cast<Rgb*>(const_cast<uchar*>(image->constBits()));
+    return {first + static_cast<std::ptrdiff_t>(at.y()) * stride + at.x(), stride, image->size()};
 }
 
 QSize ClientArea::sizeHint() const {
@@ -72,6 +114,8 @@ std::optional<QRect> ClientArea::Ring() const {
 void ClientArea::UpdateRing() {
     const std::optional<QRect> now = Ring();
     if (now == ringShown_) return;
+    // The ring is painted over a copy of the window surface, never into the surface.
+    if (now) host_.MoveOutOfStore();
     if (ringShown_) update(*ringShown_);
     if (now) update(*now);
     ringShown_ = now;
@@ -91,15 +135,33 @@ bool ClientArea::event(QEvent* event) {
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
-    const QImage& frame = host_.Frame();
     QPainter painter(this);
+    const std::optional<QRect> ring = Ring();
+    // Painting into the backing store (not into a grab's image): with no ring, the surface
+    // lies there, and what the core presented is already in place.
+    QBackingStore* store = backingStore();
+    const bool intoStore =
+        store != nullptr && painter.paintEngine()->paintDevice() == store->paintDevice();
+    bool inPlace = false;
+    if (ring) {
+        host_.MoveOutOfStore();
+    } else if (intoStore) {
+        inPlace = host_.MoveIntoStore();
+    }
+    if (redraw_ && !detached_) {
+        redraw_ = false;
+        painting_ = true;
+        view_.OnDraw();
+        painting_ = false;
+    }
+    const QImage& frame = host_.Frame();
     const QRect area = event->rect();
     const QRect inside = area & shown_;
     if (inside != area) {
         const QRegion around = QRegion(area) - QRegion(shown_);
         for (const QRect& r : around) painter.fillRect(r, Qt::black);
     }
-    if (!inside.isEmpty()) {
+    if (!inside.isEmpty() && !inPlace) {
         painter.drawImage(
             QRectF(inside), frame,
             ClientGeometry::ToCoreF(inside.translated(-shown_.topLeft()), shown_.size(),
@@ -110,7 +172,7 @@ void ClientArea::paintEvent(QPaintEvent* event) {
         QTimer::singleShot(0, this, [this] { host_.AfterFirstFrame(); });
     }
     // The ring lies over the window only: the playfield's buffers never see it.
-    if (const std::optional<QRect> ring = Ring(); ring && ring->intersects(area)) {
+    if (ring && ring->intersects(area)) {
         PaintFrame(painter, *ring, kRingWidth + 2 * kRingEdge, kRingEdgeColour);
         PaintFrame(painter, ring->adjusted(kRingEdge, kRingEdge, -kRingEdge, -kRingEdge),
                    kRingWidth, kRingColour);

@@ -3,6 +3,8 @@
 // more device pixels than logical ones, the view is told the device size, so it draws at the
 // screen's own resolution. The playfield fills the client area, or in full screen the largest
 // 4:3 part of it, or with sharp pixels the largest whole multiple; black shows around it.
+// While no ring shows, the window surface lies in the window's backing store image, so that
+// the core's presentation is what the toolkit flushes, with no copy between.
 #pragma once
 
 #include <QRect>
@@ -10,10 +12,10 @@
 #include <QWidget>
 #include <optional>
 
+#include "hosts/qt/QtHost.h"
 #include "view/KeyboardFocus.h"
 
 class CFdWinView;
-class QtHost;
 
 class ClientArea : public QWidget {
     Q_OBJECT
@@ -56,6 +58,8 @@ private:
     void ApplySize();
     // Repaints where the ring was and where it is now.
     void UpdateRing();
+    // Where in the backing store image the window surface may lie now, if anywhere.
+    QtHost::StoreRows FindStoreRows() const;
 
     QtHost& host_;
     CFdWinView& view_;
@@ -68,4 +72,6 @@ private:
     bool screenWatched_ = false;
     bool detached_ = false;
     bool painted_ = false;
+    bool redraw_ = false;    // the surface lost its pixels: the view draws it all again
+    bool painting_ = false;  // the view draws during a paint, which shows what it draws
 };

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <cstddef>
 #include <ctime>
 
 #include "app/MainFrame.h"
@@ -103,13 +104,65 @@ int QtHost::FullScreenClientHeight() {
 
 void QtHost::ResizeClient(int width, int height) {
     if (width == window_.Width() && height == window_.Height()) return;
+    // Memory of its own until the next paint finds the backing store at the new size.
     window_.Create(width, height);
+    stored_ = {};
+    RemakeFrame();
+}
+
+void QtHost::RemakeFrame() {
     // 0x00RRGGBB is what Format_RGB32 holds: the toolkit ignores the top byte of an opaque
     // format, so it draws these pixels as they are.
+    const int width = window_.Width(), height = window_.Height();
+    const int stride = window_.IsView() ? stored_.stride : width;
     frame_ = window_.IsEmpty()
                  ? QImage()
                  : QImage(reinterpret_cast<uchar*>(window_.Row(0)), width, height,
-                          width * static_cast<int>(sizeof(Rgb)), QImage::Format_RGB32);
+                          stride * static_cast<int>(sizeof(Rgb)), QImage::Format_RGB32);
+}
+
+void QtHost::SetStoreFinder(std::function<StoreRows()> find, std::function<void()> lost) {
+    if (!find && window_.IsView()) {
+        // The image may be going with its window: nothing is read from it any more.
+        window_.Create(window_.Width(), window_.Height());
+        stored_ = {};
+        RemakeFrame();
+    }
+    findStore_ = std::move(find);
+    storeLost_ = std::move(lost);
+}
+
+void QtHost::CheckStore() {
+    if (!window_.IsView() || (findStore_ && findStore_() == stored_)) return;
+    window_.Create(window_.Width(), window_.Height());
+    stored_ = {};
+    RemakeFrame();
+    if (storeLost_) storeLost_();
+}
+
+bool QtHost::MoveIntoStore() {
+    CheckStore();
+    if (window_.IsView()) return true;
+    const StoreRows rows = findStore_ ? findStore_() : StoreRows{};
+    if (rows.first == nullptr || window_.IsEmpty()) return false;
+    const int width = window_.Width(), height = window_.Height();
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(window_.Row(y), width,
+                    rows.first + static_cast<std::ptrdiff_t>(y) * rows.stride);
+    }
+    window_.View(rows.first, width, height, rows.stride);
+    stored_ = rows;
+    RemakeFrame();
+    return true;
+}
+
+void QtHost::MoveOutOfStore() {
+    CheckStore();
+    if (!window_.IsView()) return;
+    Surface own(window_);  // a copy has pixels of its own
+    window_ = std::move(own);
+    stored_ = {};
+    RemakeFrame();
 }
 
 void QtHost::InvalidateWindow(Rect changed) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 
@@ -30,13 +31,36 @@ public:
 
     // The client area took a new size in core pixels.
     void ResizeClient(int width, int height);
-    // The window surface as the toolkit draws it: an image over the surface's own pixels, so
-    // a presented frame is never copied before it is painted. Who is told which of its
+    // The window surface as the toolkit draws it: an image over the surface's pixels, so a
+    // presented frame is never copied before it is painted. Who is told which of its
     // rectangles changed.
-    const QImage& Frame() const { return frame_; }
+    const QImage& Frame() {
+        CheckStore();
+        return frame_;
+    }
     void SetRepaintSink(std::function<void(const QRect& changed)> sink) {
         repaint_ = std::move(sink);
     }
+
+    // The rows of the window's backing store image that show the playfield, where the window
+    // surface may lie so that the core presents straight into what the toolkit flushes to the
+    // screen: the first pixel, the pixels from one row to the next, and the image's size,
+    // which changes whenever the toolkit makes it anew. None (null) where the surface cannot
+    // lie there.
+    struct StoreRows {
+        Rgb* first = nullptr;
+        int stride = 0;
+        QSize image;
+        bool operator==(const StoreRows&) const = default;
+    };
+    // Who finds those rows (the client area), and who is told when they went away under the
+    // surface, leaving it black.
+    void SetStoreFinder(std::function<StoreRows()> find, std::function<void()> lost);
+    // The surface moves into the rows found, taking its pixels there; false where none are.
+    bool MoveIntoStore();
+    // The surface leaves the backing store for memory of its own, taking its pixels along.
+    void MoveOutOfStore();
+    bool InStore() const { return window_.IsView(); }
 
     // The first frame is on the screen: the audio server is connected to in the background,
     // so that the first cue plays on time.
@@ -53,18 +77,28 @@ public:
     UtcDate SystemTimeUtc() override;
     int FullScreenClientHeight() override;
     bool IsNtFamily() override { return true; }
-    Surface& WindowSurface() override { return window_; }
+    Surface& WindowSurface() override {
+        CheckStore();
+        return window_;
+    }
     void InvalidateWindow(Rect changed) override;
     void CloseMainWindow() override;
     void KeepReplay(const std::string& name, const std::string& text) override;  // ReplayFiles
 
 private:
     QWidget* Owner() const { return mainWindow_.data(); }
+    // The frame image over the surface as it now lies.
+    void RemakeFrame();
+    // A surface in the backing store whose rows are no longer found there leaves it, black.
+    void CheckStore();
 
     HostTimers timers_;
     SoundPlayer sound_;
     Surface window_;
-    QImage frame_;  // shares window_'s pixels; remade whenever the surface is
+    QImage frame_;      // shares window_'s pixels; remade whenever the surface is
+    StoreRows stored_;  // where window_ lies while it is a view over the backing store
+    std::function<StoreRows()> findStore_;
+    std::function<void()> storeLost_;
     QPointer<QWidget> mainWindow_;
     std::function<void(const QRect&)> repaint_;
 };

@@ -2,21 +2,65 @@
 #include "platform/Surface.h"
 
 #include <algorithm>
+#include <utility>
+
+Surface::Surface(const Surface& other) {
+    *this = other;
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this == &other) return *this;
+    Create(other.width_, other.height_);
+    CopyFrom(other, 0, 0, width_, height_, 0, 0);
+    return *this;
+}
+
+Surface::Surface(Surface&& other) noexcept {
+    *this = std::move(other);
+}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+    if (this == &other) return *this;
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    stride_ = std::exchange(other.stride_, 0);
+    view_ = std::exchange(other.view_, nullptr);
+    pixels_ = std::move(other.pixels_);
+    other.pixels_.clear();
+    return *this;
+}
 
 void Surface::Create(int width, int height, Rgb fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
+    stride_ = width_;
+    view_ = nullptr;
     pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
 }
 
 void Surface::Release() {
-    width_ = height_ = 0;
-    pixels_.clear();
+    Create(0, 0);
     pixels_.shrink_to_fit();
 }
 
+void Surface::View(Rgb* pixels, int width, int height, int stride) {
+    Release();
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    stride_ = stride;
+    view_ = pixels;
+}
+
+bool operator==(const Surface& a, const Surface& b) {
+    if (a.width_ != b.width_ || a.height_ != b.height_) return false;
+    for (int y = 0; y < a.height_; ++y) {
+        if (!std::equal(a.Row(y), a.Row(y) + a.width_, b.Row(y))) return false;
+    }
+    return true;
+}
+
 void Surface::Fill(Rgb colour) {
-    std::fill(pixels_.begin(), pixels_.end(), colour);
+    for (int y = 0; y < height_; ++y) std::fill_n(Row(y), width_, colour);
 }
 
 void Surface::FillRect(Rect r, Rgb colour) {

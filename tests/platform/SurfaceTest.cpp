@@ -1,5 +1,8 @@
-// Clipping of the pixel surface's fills and copies, and reads and writes off its edges.
+// Clipping of the pixel surface's fills and copies, reads and writes off its edges, and a
+// surface lying over rows it does not own.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/Surface.h"
 
@@ -88,6 +91,42 @@ TEST(Surface, CreateWithNegativeSizeIsEmpty) {
     EXPECT_TRUE(s.Pixels().empty());
     s.FillRect({0, 0, 5, 5}, kPaint);
     EXPECT_TRUE(s.Pixels().empty());
+}
+
+// A view over rows wider than the surface: every write lands in its own row and column, the
+// pixels between rows are never touched, and a copy has pixels of its own.
+TEST(Surface, AViewWritesOnlyItsRowsAndCopiesOwnTheirPixels) {
+    constexpr int kWidth = 5, kHeight = 3, kStride = 8;
+    constexpr Rgb kOutside = 0xABCDEF;
+    std::vector<Rgb> rows(kStride * kHeight, kOutside);
+    Surface view;
+    view.View(rows.data() + 1, kWidth, kHeight, kStride);  // a column in, as in a window
+    EXPECT_TRUE(view.IsView());
+    view.Fill(kBackground);
+    view.CopyFrom(Numbered(4, 4), 0, 0, 4, 4, 2, 1);
+    view.FillRect({-1, 2, 2, 5}, kPaint);
+    view.SetPixel(kWidth, 0, kPaint);  // off the surface, though not off the rows
+
+    Surface expected(kWidth, kHeight, kBackground);
+    expected.CopyFrom(Numbered(4, 4), 0, 0, 4, 4, 2, 1);
+    expected.FillRect({-1, 2, 2, 5}, kPaint);
+    EXPECT_EQ(view, expected);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kStride; ++x) {
+            const bool mine = x >= 1 && x < 1 + kWidth;
+            const Rgb seen = rows[static_cast<std::size_t>(y * kStride + x)];
+            EXPECT_EQ(seen, mine ? expected.Pixel(x - 1, y) : kOutside) << x << "," << y;
+        }
+    }
+
+    Surface copy = view;
+    EXPECT_FALSE(copy.IsView());
+    EXPECT_EQ(copy, expected);
+    copy.Fill(kPaint);
+    EXPECT_EQ(view, expected);  // the rows are not the copy's
+    view.Create(2, 2);
+    EXPECT_FALSE(view.IsView());
+    EXPECT_EQ(rows[1], kBackground);  // leaving the rows leaves them as they were
 }
 
 }  // namespace

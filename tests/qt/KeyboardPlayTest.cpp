@@ -63,10 +63,17 @@ TEST_F(KeyboardPlayTest, TheRingIsDrawnOverTheWindowAndNeverIntoThePlayfield) {
     const QImage frame = host.Frame().copy();  // the frame shares the surface's pixels
     const QImage before = Shown(window->Client());
     EXPECT_FALSE(window->Client().Ring().has_value());
+    // With no ring, the surface lies in the backing store once the window has painted.
+    const auto waitInStore = [&] {
+        for (int i = 0; i < 400 && !host.InStore(); ++i) QTest::qWait(5);
+        return host.InStore();
+    };
+    EXPECT_TRUE(waitInStore());
 
     Key(Qt::Key_Tab);  // shows the ring on "new game"
     const std::optional<QRect> ring = window->Client().Ring();
     ASSERT_TRUE(ring.has_value());
+    EXPECT_FALSE(host.InStore());
     EXPECT_TRUE(host.Frame() == frame);  // the window surface is untouched
     const QImage with = Shown(window->Client());
     int changed = 0;
@@ -87,6 +94,8 @@ TEST_F(KeyboardPlayTest, TheRingIsDrawnOverTheWindowAndNeverIntoThePlayfield) {
     QTest::qWait(0);
     EXPECT_FALSE(window->Client().Ring().has_value());
     EXPECT_TRUE(Shown(window->Client()) == before);
+    EXPECT_TRUE(waitInStore());
+    EXPECT_TRUE(host.Frame() == frame);
 }
 
 // What the window shows now, as its partial repaints have left it (not a fresh painting).
