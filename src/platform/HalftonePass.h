@@ -68,15 +68,35 @@ PassU8 PassGather(const std::uint8_t* bytes, const std::uint32_t* at) {
 #endif
 }
 
+// Where a lane (two destination pixels) cannot read both its pairs from one 16-byte load.
+constexpr std::uint32_t kPassNoLane = 0xFFFFFFFFu;
+
+#if defined(__AVX2__)
+// Two lanes' pairs from one 16-byte load each, laid out by their shuffles as PassInterleave
+// lays out gathered pairs: two loads and one byte shuffle for four destination pixels.
+PassU8 PassLanes(const std::uint8_t* bytes, const std::uint32_t* starts,
+                 const std::uint8_t* shuffles) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + starts[0]));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + starts[1]));
+    const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    return reinterpret_cast<PassU8>(
+        _mm256_shuffle_epi8(both, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shuffles))));
+}
+
+// Pixel bytes laid out by channel, each pair multiplied by its pair of weights and added.
+PassI16 PassMultiplyAdd(PassU8 laid, PassU8 weights) {
+    return reinterpret_cast<PassI16>(
+        _mm256_maddubs_epi16(reinterpret_cast<__m256i>(laid), reinterpret_cast<__m256i>(weights)));
+}
+#endif
+
 // Each destination pixel's channels from its gathered pair and its weights: the pair's bytes
 // side by side by channel, each pair of bytes multiplied by its pair of weights and added, in
 // 16 bits. With a byte shuffle (SSSE3 and later) that is one shuffle and one multiply-add;
 // SSE2 widens to 16 bits first and pairs the lanes there.
+#if !defined(__AVX2__)
 PassI16 PassPairSums(PassU8 gathered, PassU8 weights) {
-#if defined(__AVX2__)
-    return reinterpret_cast<PassI16>(_mm256_maddubs_epi16(
-        reinterpret_cast<__m256i>(PassInterleave(gathered)), reinterpret_cast<__m256i>(weights)));
-#elif defined(__SSSE3__)
+#if defined(__SSSE3__)
     return reinterpret_cast<PassI16>(_mm_maddubs_epi16(
         reinterpret_cast<__m128i>(PassInterleave(gathered)), reinterpret_cast<__m128i>(weights)));
 #elif defined(__SSE2__)
@@ -100,6 +120,7 @@ PassI16 PassPairSums(PassU8 gathered, PassU8 weights) {
            __builtin_convertvector(po, PassI16) * __builtin_convertvector(wo, PassI16);
 #endif
 }
+#endif
 
 // The high halves of the 32-bit products of the lanes.
 PassI16 PassMulHigh(PassI16 a, PassI16 b) {
@@ -136,14 +157,26 @@ PassU8 PassNarrow(PassI16 lo, PassI16 hi) {
 
 // One source row blended across: destination pixel d reads the eight bytes at
 // bytes + pairs[d] with the eight weights at weights + 8d, and writes its four lanes at
-// out + 4d. The stores may alias anything, so the loops read only locals.
+// out + 4d. Where the pass is 32 bytes wide, the lanes of pixels d and d + 1 (d even) that
+// have a start read both pairs from the 16 bytes there, laid out by the 16 shuffle bytes at
+// shuffles + 8d. The stores may alias anything, so the loops read only locals.
 void Across(const std::uint8_t* bytes, const std::uint32_t* pairs, const std::uint8_t* weights,
-            std::size_t width, std::int16_t* out, std::int16_t bias) {
+            [[maybe_unused]] const std::uint32_t* starts,
+            [[maybe_unused]] const std::uint8_t* shuffles, std::size_t width, std::int16_t* out,
+            std::int16_t bias) {
     const PassI16 biases = PassI16{} + bias;
     std::size_t d = 0;
     for (; d + kPassPixels <= width; d += kPassPixels) {
+#if defined(__AVX2__)
+        const std::uint32_t* lane = starts + d / 2;
+        const PassU8 laid = lane[0] != kPassNoLane && lane[1] != kPassNoLane
+                                ? PassLanes(bytes, lane, shuffles + 8 * d)
+                                : PassInterleave(PassGather(bytes, pairs + d));
+        const PassI16 sums = PassMultiplyAdd(laid, PassLoadU8(weights + 8 * d));
+#else
         const PassI16 sums =
             PassPairSums(PassGather(bytes, pairs + d), PassLoadU8(weights + 8 * d));
+#endif
         PassStore(out + 4 * d, sums + biases);
     }
     for (; d < width; ++d) {

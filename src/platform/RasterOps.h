@@ -82,6 +82,10 @@ struct ScalerScratch {
     std::vector<std::uint8_t> weights;  // the column weights beside each channel's byte pair
     std::vector<std::uint32_t> pairs;   // where each column's pair starts in a source row
     std::vector<std::int16_t> blended;  // two source rows blended across, and a black one
+    // Two columns at a time where the wide pass reads both pairs from one 16-byte load: where
+    // the load starts (or kNoLane), and the byte shuffle that lays out both pairs from it.
+    std::vector<std::uint32_t> laneStarts;
+    std::vector<std::uint8_t> laneShuffles;
 };
 
 // Columns [x0, x1) of a composite row: the back pixel where the front one is the key colour,

@@ -246,7 +246,8 @@ constexpr std::int16_t kBias = 32;
 struct HalftonePasses {
     int bytes;
     void (*across)(const std::uint8_t* bytes, const std::uint32_t* pairs,
-                   const std::uint8_t* weights, std::size_t width, std::int16_t* out,
+                   const std::uint8_t* weights, const std::uint32_t* starts,
+                   const std::uint8_t* shuffles, std::size_t width, std::int16_t* out,
                    std::int16_t bias);
     void (*down)(const std::int16_t* a, const std::int16_t* b, int w, std::uint8_t* out,
                  std::size_t lanes);
@@ -293,6 +294,7 @@ public:
                 w[2 * c + 1] = c < 3 ? columns.high[d] : 0;
             }
         }
+        if (passes_.bytes == 32) MakeLanes(columns);
         scratch.blended.assign(3 * lanes_, kBias);
         slots_[0] = scratch.blended.data();
         slots_[1] = slots_[0] + lanes_;
@@ -303,6 +305,31 @@ public:
         black_ = black;
     }
 
+    // Each pair of columns whose two byte pairs lie within 16 bytes of the first, and within
+    // the source pixels the columns read, reads them with one load and one shuffle.
+    void MakeLanes(const StretchAxis& columns) {
+        const std::size_t lanes = width_ / 2;
+        const std::uint32_t* pairs = scratch_.pairs.data();
+        const int last = columns.count > 0 ? columns.Highest() : 0;  // read, and the next
+        const auto end = static_cast<std::uint32_t>(sizeof(Rgb) * (last + 1));
+        scratch_.laneStarts.resize(lanes);
+        scratch_.laneShuffles.resize(16 * lanes);
+        for (std::size_t l = 0; l < lanes; ++l) {
+            const std::uint32_t start = pairs[2 * l];
+            const std::int64_t step = std::int64_t{pairs[2 * l + 1]} - start;
+            const bool fits = step >= 0 && step <= 8 && start + 16 <= end;
+            scratch_.laneStarts[l] = fits ? start : halftone_base::kPassNoLane;
+            std::uint8_t* shuffle = scratch_.laneShuffles.data() + 16 * l;
+            for (int c = 0; c < 4; ++c) {  // the order PassInterleave gives a gathered pair
+                for (int k = 0; k < 2; ++k) {
+                    const auto at = static_cast<std::uint8_t>(c + 4 * k);
+                    shuffle[2 * c + k] = at;
+                    shuffle[8 + 2 * c + k] = static_cast<std::uint8_t>(fits ? at + step : 0);
+                }
+            }
+        }
+    }
+
     // Source row y blended across, keeping the row `keep` if it is at hand; -1 is black.
     const std::int16_t* Fetch(int y, int keep) {
         if (y < 0) return black_;
@@ -311,7 +338,8 @@ public:
         }
         const int s = inSlot_[0] == keep ? 1 : 0;
         passes_.across(reinterpret_cast<const std::uint8_t*>(source_.Row(y)), scratch_.pairs.data(),
-                       scratch_.weights.data(), width_, slots_[s], kBias);
+                       scratch_.weights.data(), scratch_.laneStarts.data(),
+                       scratch_.laneShuffles.data(), width_, slots_[s], kBias);
         inSlot_[s] = y;
         return slots_[s];
     }
