@@ -251,6 +251,8 @@ std::unique_ptr<EntryStore> OpenPostgresStore(const std::string& url, int connec
     SqlDatabase database;
     database.connect = [url] { return std::make_unique<PostgresConnection>(url, false); };
     database.beginWrite = "BEGIN";
+    // A commit waits for the log to reach the disk: the next group's writes go on meanwhile.
+    database.writers = 2;
     database.beginRead = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
     database.describe = WithoutPassword(url);
     return std::make_unique<SqlStore>(std::move(database), connections);

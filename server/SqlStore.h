@@ -19,6 +19,7 @@ struct SqlDatabase {
     // The writer's own connection, where it differs from a reader's.
     std::function<std::unique_ptr<SqlConnection>()> connectWriter;
     std::string beginWrite;  // opens a write transaction
+    int writers = 1;         // writer connections (see WriteGroups)
     std::string beginRead;   // opens a read transaction that sees one moment throughout
     std::string describe;
 };

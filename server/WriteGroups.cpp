@@ -1,6 +1,8 @@
 // The writer thread, its transactions, and the thread that answers their callers.
 #include "server/WriteGroups.h"
 
+#include <algorithm>
+
 #include "server/Boards.h"
 #include "server/StoreSchema.h"
 
@@ -45,19 +47,18 @@ std::vector<SqlStatement> CountStatements(const CountChanges& changes) {
 
 }  // namespace
 
-WriteGroups::WriteGroups(Connect connect, std::string begin)
-    : connect_(std::move(connect)),
-      begin_(std::move(begin)),
-      answerer_([this] { AnswerLoop(); }),
-      writer_([this] { Loop(); }) {}
+WriteGroups::WriteGroups(Connect connect, std::string begin, int writers)
+    : connect_(std::move(connect)), begin_(std::move(begin)), answerer_([this] { AnswerLoop(); }) {
+    for (int i = 0; i < std::max(1, writers); ++i) writers_.emplace_back([this] { Loop(); });
+}
 
 WriteGroups::~WriteGroups() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    waiting_.notify_one();
-    writer_.join();
+    waiting_.notify_all();
+    for (std::thread& writer : writers_) writer.join();
     {
         std::lock_guard lock(answerMutex_);
         answersStopping_ = true;
@@ -85,81 +86,106 @@ void WriteGroups::Wait(Job job) {
 }
 
 void WriteGroups::Loop() {
+    Writer writer;
     std::unique_lock lock(mutex_);
     for (;;) {
-        waiting_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        // A group is taken once the last one is committing: until then, writes gather.
+        waiting_.wait(lock, [this] {
+            return (stopping_ && queue_.empty()) || (!queue_.empty() && committing_ == taken_);
+        });
         if (queue_.empty()) return;
+        writer.group = ++taken_;
         std::vector<Job> group;
         while (!queue_.empty() && group.size() < kMaxGroup) {
             group.push_back(std::move(queue_.front()));
             queue_.pop_front();
         }
         lock.unlock();
-        Commit(group);
+        Commit(writer, group);
         lock.lock();
     }
 }
 
-void WriteGroups::Commit(std::vector<Job>& group) {
+void WriteGroups::Reached(long& stage, long group) {
+    {
+        std::lock_guard lock(mutex_);
+        stage = std::max(stage, group);
+    }
+    waiting_.notify_all();
+}
+
+void WriteGroups::Commit(Writer& writer, std::vector<Job>& group) {
     // A failed group is tried once more, on a new connection when the old one is gone: a
     // database that restarted since the last write costs no caller an answer. Writes are
-    // idempotent (an entry already there is a duplicate), so a second try is safe.
+    // idempotent (an entry already there is a duplicate), so a second try is safe. Once its
+    // commit was under way the next group may have begun, and it is not tried again: it
+    // could then wait for that group, which waits for it.
     std::exception_ptr failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            if (!connection_) connection_ = connect_();
-            Transact(group);
+            if (!writer.connection) writer.connection = connect_();
+            Transact(writer, group);
             failure = nullptr;
             break;
         } catch (...) {
             failure = std::current_exception();
-            if (connection_) {
+            if (writer.connection) {
                 try {
-                    connection_->Execute("ROLLBACK");
+                    writer.connection->Execute("ROLLBACK");
                 } catch (const StoreError&) {
                     // Nothing was open, or the link is gone: either way nothing is kept.
                 }
-                if (connection_->Broken()) connection_.reset();
+                if (writer.connection->Broken()) writer.connection.reset();
             }
+            std::lock_guard lock(mutex_);
+            if (committing_ >= writer.group) break;
         }
     }
+    Reached(committing_, writer.group);
     {
         std::lock_guard lock(answerMutex_);
         answers_.push_back(Answer{std::move(group), failure});
     }
     answersWaiting_.notify_one();
+    Reached(committed_, writer.group);
 }
 
-void WriteGroups::Transact(std::vector<Job>& group) {
-    connection_->Execute(begin_);
+void WriteGroups::Transact(Writer& writer, std::vector<Job>& group) {
+    SqlConnection& connection = *writer.connection;
+    connection.Execute(begin_);
     CountChanges changes;
     std::vector<EntryWrite*> entries;
     std::vector<SqlStatement> adds;
     for (Job& job : group) {
         if (job.work) {
-            job.work(*connection_, changes);
+            job.work(connection, changes);
         } else {
             entries.push_back(job.entry);
             adds.push_back({Query::Add, job.entry->values});
         }
     }
-    const std::vector<SqlResult> added = connection_->RunAll(adds);
+    const std::vector<SqlResult> added = connection.RunAll(adds);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EntryWrite& entry = *entries[i];
         entry.added = added[i].Rows() == 1;
         if (entry.added) ChangeCounts(changes, entry.board, entry.day, entry.score, 1);
     }
-    // The counts, then the places of the new entries, which read them.
-    std::vector<SqlStatement> statements = CountStatements(changes);
-    const std::size_t counted = statements.size();
+    // The counts, then the places of the new entries, which read them, once every entry
+    // before this group's is committed.
+    connection.RunAll(CountStatements(changes));
+    std::vector<SqlStatement> statements;
     for (EntryWrite* entry : entries) {
         if (!entry->added) continue;
         for (int span : entry->spans) {
             statements.push_back(StandingStatement(entry->board, span, entry->score));
         }
     }
-    const std::vector<SqlResult> results = connection_->RunAll(statements);
-    std::size_t at = counted;
+    {
+        std::unique_lock lock(mutex_);
+        waiting_.wait(lock, [&] { return committed_ >= writer.group - 1; });
+    }
+    const std::vector<SqlResult> results = connection.RunAll(statements);
+    std::size_t at = 0;
     for (EntryWrite* entry : entries) {
         entry->standings.clear();
         if (!entry->added) continue;
@@ -167,7 +193,8 @@ void WriteGroups::Transact(std::vector<Job>& group) {
             entry->standings.push_back(StandingAt(results.at(at++)));
         }
     }
-    connection_->Execute("COMMIT");
+    Reached(committing_, writer.group);
+    connection.Execute("COMMIT");
 }
 
 void WriteGroups::AnswerLoop() {

@@ -1,9 +1,15 @@
-// Writes that arrive together share one transaction: one thread takes every write waiting,
-// runs them in one transaction on its own connection, commits, and only then are the
-// callers answered (by a second thread, so that the next group starts at once). While a
-// commit runs, the next group gathers, so a crowd costs few commits and a lone write waits
-// for nothing. An entry's places are read in the transaction that adds it, after the
+// Writes that arrive together share one transaction: a writer thread takes every write
+// waiting, runs them in one transaction on its own connection, commits, and only then are
+// the callers answered (by a thread of their own, so that the next group starts at once).
+// While a commit runs, the next group gathers, so a crowd costs few commits and a lone write
+// waits for nothing. An entry's places are read in the transaction that adds it, after the
 // group's counts: in the same trip to the database as the counts themselves.
+//
+// With more than one writer (for a database across a link, whose commit waits for its log
+// to reach the disk), the next group starts while the last one's commit is under way: its
+// writes wait for the last group's row locks where they share rows, and it reads its places
+// only once the last group has committed. The groups so commit one after another, each
+// seeing all before it, and no group ever waits for a later one.
 #pragma once
 
 #include <condition_variable>
@@ -55,8 +61,9 @@ public:
 
     static constexpr std::size_t kMaxGroup = 512;
 
-    // `begin` opens a write transaction in the database's words.
-    WriteGroups(Connect connect, std::string begin);
+    // `begin` opens a write transaction in the database's words; `writers` threads (and
+    // connections) overlap one group's commit with the next group's writes.
+    WriteGroups(Connect connect, std::string begin, int writers = 1);
     WriteGroups(const WriteGroups&) = delete;
     WriteGroups& operator=(const WriteGroups&) = delete;
     // Finishes the writes already waiting, then stops.
@@ -77,23 +84,32 @@ private:
         std::vector<Job> group;
         std::exception_ptr failure;
     };
+    // A writer's own connection, and the group it holds.
+    struct Writer {
+        std::unique_ptr<SqlConnection> connection;
+        long group = 0;  // its number, from 1 in the order taken
+    };
     void Wait(Job job);
     void Loop();
-    void Commit(std::vector<Job>& group);
-    void Transact(std::vector<Job>& group);
+    void Commit(Writer& writer, std::vector<Job>& group);
+    void Transact(Writer& writer, std::vector<Job>& group);
+    // The group's stage reached (under `mutex_`); the others are told.
+    void Reached(long& stage, long group);
     void AnswerLoop();
 
     Connect connect_;
     std::string begin_;
-    std::unique_ptr<SqlConnection> connection_;  // the writer thread's alone
     std::mutex mutex_;
-    std::condition_variable waiting_;
+    std::condition_variable waiting_;  // for writes, and for the groups' stages
     std::deque<Job> queue_;
     bool stopping_ = false;
+    long taken_ = 0;       // the last group taken
+    long committing_ = 0;  // the last group whose commit is under way or done
+    long committed_ = 0;   // the last group done
     std::mutex answerMutex_;
     std::condition_variable answersWaiting_;
     std::deque<Answer> answers_;
     bool answersStopping_ = false;
     std::thread answerer_;
-    std::thread writer_;
+    std::vector<std::thread> writers_;
 };

@@ -283,6 +283,42 @@ TEST_P(Store, WritesArrivingTogetherAreEachAnsweredOnce) {
               total);
 }
 
+TEST_P(Store, GroupsCommitInTurnEachSeeingAllBefore) {
+    const auto store = Open(NewDatabase());
+    // Entries of one score, sent at once: an entry's position counts the entries of its
+    // group and of every group committed before it. So the positions given are the sums of
+    // the groups' sizes in turn: as many entries hold a position as it exceeds the last.
+    constexpr int kThreads = 24;
+    constexpr int kEach = 25;
+    const std::vector<DayRange> ranges = {RangeOf(Period::All, kTodayDay)};
+    std::vector<std::vector<int>> positions(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const auto placed = store->AddPlaced(
+                    Entry(4, kToday, 7000, "G" + std::to_string(t * kEach + i)), ranges);
+                if (placed.outcome == AddOutcome::Added) {
+                    positions[static_cast<std::size_t>(t)].push_back(
+                        placed.standings.at(0).position);
+                    EXPECT_EQ(placed.standings.at(0).place, 1);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    std::map<int, int> holders;  // position -> entries given it
+    for (const auto& given : positions) {
+        for (int position : given) ++holders[position];
+    }
+    int last = 0;
+    for (const auto& [position, count] : holders) {
+        EXPECT_EQ(count, position - last) << "position " << position;
+        last = position;
+    }
+    EXPECT_EQ(last, kThreads * kEach);
+}
+
 TEST_P(Store, HiddenEntriesLeaveTheBoardsAndComeBack) {
     const auto store = Open(NewDatabase());
     const DayRange all = RangeOf(Period::All, kTodayDay);
