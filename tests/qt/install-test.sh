@@ -47,7 +47,15 @@ export XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen
 "$prefix/games/pipsquare" >"$work/program.log" 2>&1 &
 pid=$!
 game="$XDG_DATA_HOME/pipsquare"
-for _ in $(seq 100); do [ -e "$game/FDWin.dat" ] && break; sleep 0.05; done
+# The launcher prepares the folder, then becomes the program: wait for that step, so that
+# the copy and the links are finished when they are checked.
+program=$(readlink -f "$prefix/libexec/pipsquare/pipsquare")
+for _ in $(seq 200); do
+  [ "$(readlink -f /proc/$pid/exe 2>/dev/null)" = "$program" ] && break
+  sleep 0.05
+done
+[ "$(readlink -f /proc/$pid/exe 2>/dev/null)" = "$program" ] ||
+  fail "the launcher did not start the program: $(cat "$work/program.log")"
 cmp -s "$game/FDWin.dat" "$prefix/share/pipsquare/FDWin.dat" || fail "no copy of the data file"
 [ -L "$game/FDWin.dat" ] && fail "the data file is a link"
 for asset in "$prefix"/share/pipsquare/*; do
