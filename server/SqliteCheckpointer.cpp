@@ -15,14 +15,40 @@ SqliteCheckpointer::~SqliteCheckpointer() {
     thread_.join();
 }
 
-void SqliteCheckpointer::Grown(int pages) {
+void SqliteCheckpointer::Grown(sqlite3* writer, const char* name, int pages) {
     if (pages < kPages) return;
-    {
-        std::lock_guard lock(mutex_);
-        due_ = true;
+    if (pages < kMostPages) {
+        {
+            std::lock_guard lock(mutex_);
+            due_ = true;
+        }
+        wake_.notify_one();
+        return;
     }
-    wake_.notify_one();
+    // A second checkpoint is refused at once, not waited for: this one waits here for the
+    // thread's to end. It then waits (as the busy time-out allows) for the readers of older
+    // moments, copies the rest, and has the next write start the log from its beginning.
+    std::lock_guard running(running_);
+    sqlite3_wal_checkpoint_v2(writer, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
 }
+
+namespace {
+
+// A connection that has read the file, and so knows that it keeps a log: a checkpoint on
+// one that has read nothing does nothing.
+sqlite3* Open(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+}  // namespace
 
 void SqliteCheckpointer::Loop() {
     sqlite3* db = nullptr;
@@ -32,14 +58,13 @@ void SqliteCheckpointer::Loop() {
         if (stopping_) break;
         due_ = false;
         lock.unlock();
-        if (!db && sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            db = nullptr;
-        }
+        if (!db) db = Open(path_);
         // Passive: it copies what no reader still needs and never holds up the writer. A
         // failure leaves the log to the next try; nothing is lost by it.
-        if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (db) {
+            std::lock_guard running(running_);
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
         lock.lock();
     }
     sqlite3_close(db);

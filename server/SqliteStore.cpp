@@ -203,8 +203,8 @@ void SqliteConnection::Write(SqliteCheckpointer* checkpointer) {
     Execute("PRAGMA cache_size = -32768");
     sqlite3_wal_hook(
         db_,
-        [](void* to, sqlite3*, const char*, int pages) {
-            static_cast<SqliteCheckpointer*>(to)->Grown(pages);
+        [](void* to, sqlite3* db, const char* name, int pages) {
+            static_cast<SqliteCheckpointer*>(to)->Grown(db, name, pages);
             return SQLITE_OK;
         },
         checkpointer);
