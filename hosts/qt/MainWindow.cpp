@@ -257,7 +257,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::TellStatusIfDue() {
-    if (destroyed_ || !statusMoments_.Due()) return;
+    if (destroyed_) return;
+    AnnouncePlayfieldChanges(client_);
+    if (!statusMoments_.Due()) return;
     AnnounceStatus(client_);
     emit StatusTold(QString::fromStdString(client_->Focus().Status()));
 }

@@ -55,7 +55,8 @@ private:
     void PauseIfHidden();
     void RunCommand(int commandId);
     void Destroy();
-    // After each event the view handled: says the status when a moment for it has come.
+    // After each event the view handled: tells what changed on the screen, and says the
+    // status when a moment for it has come.
     void TellStatusIfDue();
 
     CFdWinApp& app_;

@@ -72,7 +72,9 @@ void DescribeCard(const CFdWinView& view, const GameSection* game, const Round& 
                   FocusTarget& target) {
     const Card& card = view.cards[static_cast<std::size_t>(target.index)];
     const std::string place = game ? game->PlaceName(HitCard, target.index) : "";
-    const bool blocked = game && game->Blocked(round, target.index);
+    // A card held by others that a click still plays (Three Peaks EX reveals covered cards)
+    // does not read as blocked.
+    const bool blocked = game && game->Blocked(round, target.index) && !target.canAct;
     if (card.IsEmpty()) {
         target.name = Placed(place, "Empty place");
         target.description = card.Tag() >= 0 ? "worth " + std::to_string(card.Tag()) : "";

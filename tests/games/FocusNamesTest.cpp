@@ -79,6 +79,20 @@ TEST_F(DealtFocus, ThreePeaksNamesItsPeaksAndTheWaste) {
     EXPECT_EQ(said.at("Stock"), "21 cards");
 }
 
+TEST_F(DealtFocus, NoCardAClickPlaysReadsBlocked) {
+    for (const GameRow& row : kGameTable) {
+        Deal(row.id);
+        for (const FocusTarget& t : focus.Targets()) {
+            if (t.canAct) {
+                EXPECT_EQ(t.description.find("blocked"), std::string::npos) << t.name;
+            }
+        }
+    }
+    // While Three Peaks EX asks for its reveals, the covered peaks are what a click plays.
+    Deal(GameThreePeaksEx);
+    EXPECT_EQ(Said().at("Peak 1: Face-down card"), "face down");
+}
+
 TEST_F(DealtFocus, FormElevenSaysWhichCardsItsRowsBlock) {
     Deal(GameFormEleven);
     const auto said = Said();

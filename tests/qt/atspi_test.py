@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The desktop program read as a screen reader reads it, through AT-SPI: every focusable
 control of every dialog has a name, the Bonus bar reads the value the dialog shows, the
-status is there, changes and is said on S, each game's first screen reads its focus, and in
-Form-11 and Memory Deck every card the focus stops on can act and does on Enter.
+status is there, changes and is said on S, each game's first screen reads its focus and its
+texts, and a whole round each of Form-11 and Memory Deck is played by keys (atspi_rounds.py).
 
 Runs inside a session bus of its own (dbus-run-session) on an X display with a window
 manager; keys go in with xdotool. Usage: atspi_test.py PIPSQUARE GAME-FOLDER WORK-FOLDER
@@ -19,8 +19,9 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
+import atspi_rounds  # noqa: E402
+
 PROGRAM, GAME, WORK = sys.argv[1:4]
-KEY_PLAYED = ("Form-11", "Memory Deck")  # the games played by keys, move by move
 REPORT = sys.argv[4] if len(sys.argv) > 4 else None
 report_lines = []
 failures = []
@@ -226,28 +227,7 @@ try:
         keys("y")
         until(lambda: status.get_name() == "Title screen", 5)
 
-    def said():
-        return (canvas[0].get_name(), canvas[0].get_description(), status.get_name())
-
-    # Moves played by keys alone: each card the focus stops on says it can act, and Enter on
-    # it does something there, as a click on it would.
-    def play_by_keys(game, moves=10):
-        report_lines.append("  played by keys:")
-        for _ in range(moves):
-            for _ in range(40):
-                keys("Tab")
-                if canvas[0].get_name().startswith("Row "):
-                    break
-            before = said()
-            if "blocked" in before[1]:
-                fail("%s: Tab stopped on %s (%s), which can do nothing" % (game, *before[:2]))
-            keys("Return")
-            after = until(lambda: said() != before and said(), 3)
-            report_lines.append("    %s (%s) -> %s" % (before[0], before[1],
-                                                     "nothing" if not after else
-                                                     "%s (%s)" % after[:2]))
-            if not after:
-                fail("%s: Enter on %s (%s) did nothing" % (game, *before[:2]))
+    player = None  # made when the first round is played by keys
 
     end_game()
     games = 0
@@ -293,8 +273,23 @@ try:
         keys("Right")
         report_lines.append("  Right: %s (%s)" % (canvas[0].get_name(),
                                                   canvas[0].get_description()))
-        if game in KEY_PLAYED:
-            play_by_keys(game)
+        texts = [canvas[0].get_child_at_index(i).get_name()
+                 for i in range(1, canvas[0].get_child_count())]
+        if texts:
+            report_lines.append("  texts: " + "; ".join(texts))
+        if game in ("Form-11", "Memory Deck"):
+            started = time.monotonic()
+            try:
+                if player is None:
+                    player = atspi_rounds.Player(canvas[0], status, fail, report_lines.append)
+                if game == "Form-11":
+                    atspi_rounds.play_form_eleven(player,
+                                                  status.get_extents(Atspi.CoordType.SCREEN))
+                else:
+                    atspi_rounds.play_memory_deck(player)
+            except RuntimeError as error:  # a key the program never answered
+                fail("%s: %s" % (game, error))
+            report_lines.append("  (the round took %.1f s)" % (time.monotonic() - started))
         games += 1
         end_game()
     if len(played) < 2:
