@@ -184,11 +184,22 @@ TEST_F(KeyboardPlayTest, AssistiveTechnologyReadsTheFocusAndTheStatus) {
         EXPECT_EQ(playfield->text(QAccessible::Name).toStdString(), expected) << qtKey;
     }
 
-    ASSERT_EQ(playfield->childCount(), 1);
+    // The status first, then each text the screen shows (here the round's banner).
+    const std::vector<ScreenText> texts = window->Client().Focus().Texts();
+    ASSERT_FALSE(texts.empty());
+    ASSERT_EQ(playfield->childCount(), 1 + static_cast<int>(texts.size()));
     QAccessibleInterface* status = playfield->child(0);
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->role(), QAccessible::StatusBar);
     EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("Score 0, best 50000, time 120"));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        QAccessibleInterface* text = playfield->child(static_cast<int>(i) + 1);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->role(), QAccessible::StaticText);
+        EXPECT_EQ(text->text(QAccessible::Name).toStdString(), texts[i].text);
+        EXPECT_EQ(playfield->indexOfChild(text), static_cast<int>(i) + 1);
+        EXPECT_FALSE(text->rect().isEmpty());
+    }
 }
 
 TEST_F(KeyboardPlayTest, TheStatusIsShownAndToldAtTheMomentsThatMatterAndOnS) {
