@@ -439,6 +439,54 @@ class OwnerTest(unittest.TestCase):
                 finally:
                     page.close()
 
+    def test_without_web_locks_of_two_tabs_started_at_once_one_plays(self):
+        for attempt in range(4):
+            with self.subTest(attempt=attempt):
+                page = Page(800, 620, before_load=NO_WEB_LOCKS, load=False)
+                try:
+                    self.start_two_tabs_at_once(page)
+                finally:
+                    page.close()
+
+    def start_two_tabs_at_once(self, page):
+        driver = page.driver
+        # Both tabs wait on a page of the game's origin that does not run it, then leave it
+        # for the game in the same millisecond.
+        driver.get(page.url("manifest.webmanifest"))
+        driver.switch_to.new_window("tab")
+        page.prepare_tab()
+        driver.get(page.url("manifest.webmanifest"))
+        tabs = driver.window_handles
+        at = page.js("return Date.now()") + 2500
+        for tab in tabs:
+            driver.switch_to.window(tab)
+            self.assertIsNone(page.js("return navigator.locks"))
+            page.js("const [url, at] = arguments;"
+                    "setTimeout(() => { while (Date.now() < at) {} location.href = url; }, 0);",
+                    page.url(f"?epoch={base.EPOCH}"), at)
+
+        def outcome():
+            if page.js("return !!(window.pipsquare && pipsquare.firstDrawMs())"):
+                return "plays"
+            if page.js("return !!document.getElementById('other-tab')"):
+                return "offers"
+            return None
+
+        outcomes = []
+        for tab in tabs:
+            driver.switch_to.window(tab)
+            outcomes.append(page.until(outcome, timeout=30))
+        self.assertEqual(sorted(outcomes), ["offers", "plays"])
+        # The one that offers to play here does not start later on its own, and the one that
+        # plays answers a newcomer as the owner.
+        loser = tabs[outcomes.index("offers")]
+        driver.switch_to.window(tabs[outcomes.index("plays")])
+        page.drawn()
+        give_up_a_round(page, 1)
+        driver.switch_to.window(loser)
+        self.assertIsNone(page.js("return window.pipsquare ? pipsquare.firstDrawMs() : null"))
+        self.assertIn("open in another tab", self.other_tab(page).text)
+
     def other_tab(self, page):
         return page.until(lambda: page.driver.find_element(By.ID, "other-tab"))
 

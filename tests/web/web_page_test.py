@@ -109,7 +109,7 @@ class Page:
     """One browser on the page, with a profile of its own unless one is handed over."""
 
     def __init__(self, width=640, height=500, ratio=1, profile=None, mobile=False, prefs=None,
-                 before_load=None, port=None, drawn=True):
+                 before_load=None, port=None, drawn=True, load=True):
         self.port = port
         self.before_load = before_load
         self.profile = profile or tempfile.mkdtemp(prefix="pipsquare-web-")
@@ -136,7 +136,8 @@ class Page:
             self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
                                         {"enabled": True, "maxTouchPoints": 5})
         self.prepare_tab()
-        self.open(drawn)
+        if load:
+            self.open(drawn)
 
     def prepare_tab(self):
         """What runs in the current tab before each page's own scripts."""
@@ -144,8 +145,11 @@ class Page:
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                         {"source": self.before_load})
 
+    def url(self, path=""):
+        return f"http://127.0.0.1:{self.port or PORT}/{path}"
+
     def open(self, drawn=True):
-        self.driver.get(f"http://127.0.0.1:{self.port or PORT}/?epoch={EPOCH}")
+        self.driver.get(self.url(f"?epoch={EPOCH}"))
         if drawn:
             self.drawn()
 

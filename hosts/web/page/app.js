@@ -1,5 +1,6 @@
 // The page as a web app around the program: one tab at a time owns the saved data (a Web
-// Lock, or a BroadcastChannel handshake where locks are missing), the View menu's choices, a
+// Lock, or where locks are missing a lease in IndexedDB, with a BroadcastChannel word to the
+// tab that runs), the View menu's choices, a
 // pause when the page is hidden, a way back to play when the data file is refused, a word
 // when storage is blocked, and the service worker that keeps the page for offline play.
 'use strict';
@@ -162,7 +163,14 @@
     // Everything written has reached storage: another tab may have the data now.
     if (releaseLock) releaseLock();
     releaseLock = null;
-    if (channel) channel.postMessage({ kind: 'released' });
+    const released = () => { if (channel) channel.postMessage({ kind: 'released' }); };
+    if (leased) {
+      leased = false;
+      lease.release().catch((error) => console.warn('the saved data lease:', error))
+        .finally(released);
+    } else {
+      released();
+    }
   });
 
   // Another tab asks for the data: this one saves and stops, as Exit does.
@@ -193,6 +201,52 @@
     else waitForRelease();
   }
 
+  // --- Where Web Locks are missing: the lease, after a word with a tab that runs ---
+
+  const lease = window.PipsquareLease;
+  let leased = false;
+  const ASK_MS = 300, ASK_AGAIN_MS = 1000, ASKS = 12;
+
+  function startLeased() {
+    if (running) return;
+    leased = true;
+    // A page frozen past its lease's life that finds another owner saves and stops, as
+    // when it is asked to.
+    lease.keep(handOver);
+    startProgram();
+  }
+
+  // Takes the lease, whoever holds it, or starts without one where IndexedDB refuses (then
+  // nothing is kept to share).
+  function takeLease() {
+    lease.acquire(null, true).then(startLeased, startUnlocked);
+  }
+
+  // Asks whether a tab runs the program; where none answers, the lease decides. A lease held
+  // by a page that has not answered (one that has just taken it, or one that died) is asked
+  // about again until it is renewed by a tab that answers or left to go stale.
+  function claimByLease(predecessor, asks) {
+    let answered = false;
+    asked = { mine: () => { answered = true; } };
+    channel.postMessage({ kind: 'who' });
+    setTimeout(() => {
+      asked = null;
+      const otherTab = () => {
+        status.textContent = '';
+        offerPlayHere(OTHER_TAB);
+      };
+      if (answered) {
+        otherTab();
+        return;
+      }
+      lease.acquire(predecessor, false).then((held) => {
+        if (held) startLeased();
+        else if (asks > 1) setTimeout(() => claimByLease(predecessor, asks - 1), ASK_AGAIN_MS);
+        else otherTab();
+      }, startUnlocked);
+    }, ASK_MS);
+  }
+
   // Where the browser refuses the lock (its storage is blocked, so nothing is kept to share),
   // the program runs without it.
   function startUnlocked(error) {
@@ -215,7 +269,8 @@
     const start = () => {
       if (started) return;
       started = true;
-      startProgram();
+      if (channel) takeLease();
+      else startProgram();
     };
     asked = { released: start };
     // An owner that never answers (gone without a word) does not keep this tab waiting.
@@ -242,26 +297,33 @@
   const PLAYED = 'pipsquare.played';
   const FOLLOW_WAIT_MS = 5000;
 
+  const LEASED = 'pipsquare.lease';
+
   window.addEventListener('pagehide', () => {
     try {
       if (running) sessionStorage.setItem(PLAYED, '1');
+      if (leased) sessionStorage.setItem(LEASED, lease.id);
     } catch (error) {
       // The next page asks as a new one.
     }
   });
 
-  function sessionFlag(name) {
+  // A value the page before this one in the tab left, taken once.
+  function sessionValue(name) {
     try {
-      const set = sessionStorage.getItem(name) === '1';
+      const value = sessionStorage.getItem(name);
       sessionStorage.removeItem(name);
-      return set;
+      return value;
     } catch (error) {
-      return false;
+      return null;
     }
   }
 
+  const sessionFlag = (name) => sessionValue(name) === '1';
+
   function claim() {
     const following = sessionFlag(PLAYED);
+    const predecessor = sessionValue(LEASED);
     if (sessionFlag(TAKE)) {
       take();
     } else if (navigator.locks) {
@@ -286,18 +348,7 @@
         return holdAndStart();
       }).catch(startUnlocked);
     } else if (channel) {
-      let answered = false;
-      asked = { mine: () => { answered = true; } };
-      channel.postMessage({ kind: 'who' });
-      setTimeout(() => {
-        asked = null;
-        if (answered) {
-          status.textContent = '';
-          offerPlayHere(OTHER_TAB);
-        } else {
-          startProgram();
-        }
-      }, 300);
+      claimByLease(predecessor, ASKS);
     } else {
       startProgram();
     }
