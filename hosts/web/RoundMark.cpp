@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "hosts/web/PageBridge.h"
+#include "hosts/web/WebStorage.h"
 #include "view/CFdWinView.h"
 
 namespace {
@@ -34,6 +35,7 @@ bool RoundMark::TakeLeftOver() {
     if (!std::filesystem::exists(markFile_, error) || written_.empty()) return false;
     std::filesystem::rename(markFile_, dataFile_, error);
     if (error) return false;
+    StampForStorage(dataFile_);  // a rename keeps the mark's time, which storage may hold
     written_.clear();
     Page::SyncStorage();
     return true;
@@ -55,6 +57,7 @@ void RoundMark::Update(CFdWinView& view) {
         view.roundUnrecorded = unrecorded;
     }
     view.SaveData();
+    StampForStorage(dataFile_);
     Write(mark, true);
 }
 
@@ -70,7 +73,9 @@ void RoundMark::Write(const std::string& bytes, bool sync) {
     } else {
         std::ofstream out(markFile_, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
         if (!out) return;
+        StampForStorage(markFile_);
     }
     written_ = bytes;
     if (sync) Page::SyncStorage();

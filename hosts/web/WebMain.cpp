@@ -79,6 +79,7 @@ int main() {
         host.SetWorkDone({});
         mark.Clear();
     }
+    StampForStorage(storage.DataFile());
     Page::SyncStorage();
     Page::Ended(app.ExitCode());
     return app.ExitCode();

@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <string>
 
+// IndexedDB is given a file again only where its modification time differs from the one it
+// holds, to the millisecond: of two saves within one millisecond the second would never
+// reach it. Gives the file a time later than any given before by this page.
+void StampForStorage(const std::filesystem::path& file);
+
 class WebStorage {
 public:
     // Mounts the folder and reads what IndexedDB holds of it; copies the default data file

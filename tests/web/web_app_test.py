@@ -527,11 +527,17 @@ class OwnerTest(unittest.TestCase):
         self.assertEqual(page.dump()["stats"]["roundsPlayed"][0], 3)
 
 
+# Keeps the name of every file the page writes to IndexedDB.
+RECORD_STORED = ("window.storedFiles = []; const put = IDBObjectStore.prototype.put;"
+                 "IDBObjectStore.prototype.put = function (value, key) {"
+                 "  window.storedFiles.push(String(key)); return put.apply(this, arguments); };")
+
+
 class UnfinishedTest(unittest.TestCase):
     def test_a_round_left_with_its_tab_is_counted_once(self):
-        for how in ("tab closed", "page crashed"):
+        for how in ("tab closed", "page crashed", "page crashed while saving"):
             with self.subTest(how):
-                page = Page(800, 620)
+                page = Page(800, 620, before_load=RECORD_STORED)
                 try:
                     state = page.start_game(1001)
                     page.click(state["giveUpX"] - 40, 5)  # the round counts from its first click
@@ -539,6 +545,15 @@ class UnfinishedTest(unittest.TestCase):
                     settle(page)
                     self.assertTrue(page.js(
                         "return Module.FS.analyzePath('/saved/round-in-progress').exists"))
+                    # Storage only ever gets whole files between two pieces of work, never a
+                    # save's temporary file.
+                    stored = page.js("return storedFiles")
+                    self.assertIn(DATA_FILE, stored)
+                    self.assertEqual([f for f in stored if ".save-" in f], [])
+                    if how == "page crashed while saving":
+                        # More work, each saved, and the page gone before storage has it all.
+                        for _ in range(4):
+                            page.click(state["giveUpX"] - 40, 5)
                     if how == "tab closed":
                         page.driver.switch_to.new_window("tab")
                         keep = page.driver.current_window_handle
@@ -552,7 +567,7 @@ class UnfinishedTest(unittest.TestCase):
                             pass
                         # The browser with the crashed tab ends; the next one has its profile.
                         page.driver.quit()
-                        page = Page(800, 620, profile=page.profile)
+                        page = Page(800, 620, profile=page.profile, before_load=RECORD_STORED)
                     for _ in range(2):
                         page.open()
                         state = page.dump()
@@ -560,8 +575,23 @@ class UnfinishedTest(unittest.TestCase):
                         self.assertEqual(state["stats"]["roundsCompleted"][0], 0)
                         self.assertFalse(page.js(
                             "return Module.FS.analyzePath('/saved/round-in-progress').exists"))
+                        self.assertEqual([f for f in page.js("return Module.FS.readdir('/saved')")
+                                          if ".save-" in f], [])
                 finally:
                     page.close()
+
+
+    def test_saves_within_one_millisecond_all_reach_storage(self):
+        # Where the clock stands still, every save is made in the same millisecond.
+        page = Page(800, 620, before_load="const now = Date.now(); Date.now = () => now;")
+        try:
+            for played in (1, 2):
+                give_up_a_round(page, played)
+                settle(page)
+                page.open()
+                self.assertEqual(page.dump()["stats"]["roundsPlayed"][0], played)
+        finally:
+            page.close()
 
 
 class PhoneTest(unittest.TestCase):
