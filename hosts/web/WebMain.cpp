@@ -8,6 +8,7 @@
 #include "app/CFdWinApp.h"
 #include "hosts/web/RoundMark.h"
 #include "hosts/web/WebHost.h"
+#include "hosts/web/WebPictures.h"
 #include "hosts/web/WebReplays.h"
 #include "hosts/web/WebStorage.h"
 #include "hosts/web/WebWindow.h"
@@ -46,6 +47,7 @@ bool RefusedTheDataFile(const std::string& caption) {
 int main() {
     // The program reads its pictures, sounds and ranking settings from the current folder.
     if (chdir(kGameFolder) != 0) return 1;
+    WebPictures::PaintInThePage();
     WebStorage storage(kSavedFolder, "FDWin.dat");
     OfferKeptReplays(kSavedFolder);
 

@@ -4,12 +4,27 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "painting/Colours.h"
 #include "platform/Bitmap.h"
 #include "savedata/SavedFields.h"
 
+namespace {
+
+PictureSource& Source() {
+    static PictureSource source;
+    return source;
+}
+
+}  // namespace
+
+void SetPictureSource(PictureSource source) {
+    Source() = std::move(source);
+}
+
 bool LoadPicture(int pictureId, Surface& out) {
+    if (Source() && Source()(pictureId, out)) return true;
     return ReadBmp(std::filesystem::path("pictures") / (std::to_string(pictureId) + ".bmp"), out);
 }
 

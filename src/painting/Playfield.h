@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,9 +44,14 @@ PresentArea GrowPresentArea(Rect asked);
 // A playfield rectangle in window pixels: every coordinate and size times the scale, rounded.
 Rect ScaleToWindow(Rect r, double scaleX, double scaleY);
 
-// Reads picture resource "pictures/<id>.bmp" of the game folder (the current directory).
-// False, with out unchanged, when it cannot.
+// Reads picture resource "pictures/<id>.bmp" of the game folder (the current directory), or
+// takes it from the picture source where one is set and has it. False, with out unchanged,
+// when it cannot.
 bool LoadPicture(int pictureId, Surface& out);
+// A host that makes some pictures itself rather than keeping them as files: answers whether
+// it has made the picture into out.
+using PictureSource = std::function<bool(int pictureId, Surface& out)>;
+void SetPictureSource(PictureSource source);
 
 class Playfield {
 public:

@@ -1,6 +1,8 @@
 // The 640 x 480 background pictures, one recipe per screen.
 #pragma once
 
+#include <vector>
+
 #include "platform/Surface.h"
 
 constexpr int kBackdropWidth = 640;
@@ -13,3 +15,10 @@ Surface TwentyOneBackdrop();    // 21: blue casino cloth with gilt arcs
 Surface PokerBackdrop();        // 5x5 Poker: plum cloth with an argyle lattice
 Surface FormElevenBackdrop();   // Form-11: slate with a fine hexagon grid
 Surface MemoryBackdrop();       // Memory Deck: dusky indigo with soft out-of-focus lights
+
+struct BackdropRecipe {
+    int pictureId;
+    Surface (*make)();
+};
+// The title screen's and one per game's background (the EX variants share theirs).
+extern const std::vector<BackdropRecipe> kBackdropRecipes;

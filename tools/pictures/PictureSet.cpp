@@ -1,34 +1,13 @@
 // Every file of the game's pictures folder, made in memory.
 #include "tools/pictures/PictureSet.h"
 
-#include "painting/Playfield.h"
 #include "platform/Bitmap.h"
 #include "resources/AboutPauseTemplates.h"
-#include "resources/GameTable.h"
 #include "tools/pictures/BackSheet.h"
 #include "tools/pictures/Backdrops.h"
 #include "tools/pictures/CourtSheet.h"
 #include "tools/pictures/Icon.h"
 #include "tools/pictures/Png.h"
-
-namespace {
-
-// The background a game's row names (its EX variant shares it).
-constexpr int BackgroundOf(int gameId) {
-    return FindGame(gameId)->background;
-}
-
-}  // namespace
-
-const std::vector<BackdropRecipe> kBackdropRecipes = {
-    {BackgroundOf(GameThreePeaks), PeaksBackdrop},
-    {kTitlePicture, TitleBackdrop},
-    {BackgroundOf(GameFiveOnThree), FiveOnThreeBackdrop},
-    {BackgroundOf(GameTwentyOne), TwentyOneBackdrop},
-    {BackgroundOf(GameFiveByFivePoker), PokerBackdrop},
-    {BackgroundOf(GameFormEleven), FormElevenBackdrop},
-    {BackgroundOf(GameMemoryDeck), MemoryBackdrop},
-};
 
 namespace {
 

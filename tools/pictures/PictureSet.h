@@ -8,17 +8,11 @@
 #include <vector>
 
 #include "platform/Surface.h"
+#include "tools/pictures/Backdrops.h"
 
 // Picture resources of the sheets.
 constexpr int kCourtSheetId = 151;
 constexpr int kBackSheetId = 170;
-
-struct BackdropRecipe {
-    int pictureId;
-    Surface (*make)();
-};
-// The title screen's and one per game's background (the EX variants share theirs).
-extern const std::vector<BackdropRecipe> kBackdropRecipes;
 
 // Where the court figures and the suit pictures are read from.
 struct PictureArt {
