@@ -106,7 +106,8 @@ def read_png(data):
 
 
 class Page:
-    """One browser on the page, with a profile of its own unless one is handed over."""
+    """One browser on the page, with a profile of its own unless one is handed over; the
+    profile is removed when the page is closed."""
 
     def __init__(self, width=640, height=500, ratio=1, profile=None, mobile=False, prefs=None,
                  before_load=None, port=None, drawn=True, load=True):
@@ -160,6 +161,7 @@ class Page:
 
     def close(self):
         self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
