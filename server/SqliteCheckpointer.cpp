@@ -25,11 +25,14 @@ void SqliteCheckpointer::Grown(sqlite3* writer, const char* name, int pages) {
         wake_.notify_one();
         return;
     }
-    // A second checkpoint is refused at once, not waited for: this one waits here for the
-    // thread's to end. It then waits (as the busy time-out allows) for the readers of older
-    // moments, copies the rest, and has the next write start the log from its beginning.
-    std::lock_guard running(running_);
-    sqlite3_wal_checkpoint_v2(writer, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    // The thread is no longer woken; while its checkpoint runs, the writer goes on (a second
+    // checkpoint would be refused), and after the next commit that finds it ended, copies
+    // the rest, waiting (as the busy time-out allows) for the readers of older moments, and
+    // has the next write start the log from its beginning.
+    const std::unique_lock running(running_, std::try_to_lock);
+    if (running.owns_lock()) {
+        sqlite3_wal_checkpoint_v2(writer, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    }
 }
 
 namespace {

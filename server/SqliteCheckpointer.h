@@ -2,7 +2,7 @@
 // that no commit waits for it (or for its syncs); the writer says when the log has grown.
 // The log starts again from its beginning only once it is copied whole while nothing is
 // written: under a steady stream of writes that never happens by itself, so past a bound
-// the writer waits for the copying and copies what is left, between two of its
+// the thread is let rest and the writer copies what is left, between two of its
 // transactions.
 #pragma once
 
@@ -22,7 +22,8 @@ public:
     ~SqliteCheckpointer();
 
     // Told by the writer, on its connection, the pages in the log after each commit; past the
-    // bound, copies the rest on that connection before it returns.
+    // bound, copies the rest on that connection before it returns (once the thread's
+    // checkpoint has ended).
     void Grown(sqlite3* writer, const char* name, int pages);
 
 private:
