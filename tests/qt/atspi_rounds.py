@@ -191,11 +191,13 @@ def play_form_eleven(p, field, most_moves=200):
                 if before is None or before[1] != "free":
                     p.fail("%s: %s reads %s" % (game, name, before))
                     return
-                p.press("Return")
+                # The card that makes 11 takes them all: the waste's new card may be the
+                # old one's twin, and the score tells.
+                p.press("Return", changed=lambda: (p.said(), p.score()) != (before, score))
                 if k < len(combination) - 1 and p.said() != (name, "selected"):
                     p.fail("%s: Enter on %s (free) made it %s" % (game, name, p.said()))
                     return
-            if not p.until(lambda: p.score() > score, 5):
+            if p.score() <= score:
                 p.fail("%s: the 11 of %s scored nothing" % (game, combination))
             # The field places the 11 took stay empty until a draw: no longer stops.
             gone = [name.split(":")[0] for name in combination if name.startswith("Row ")]
