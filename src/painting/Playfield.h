@@ -38,6 +38,7 @@ struct PlayfieldState {
 struct PresentArea {
     Rect copy;
     Rect work;
+    friend bool operator==(const PresentArea&, const PresentArea&) = default;
 };
 PresentArea GrowPresentArea(Rect asked);
 
@@ -136,5 +137,14 @@ private:
     StretchAxis columns_;
     StretchAxis rows_;
     ScalerScratch scaler_;
+    // What a presentation last mapped columns_ and rows_ for, and the pixels they read: kept
+    // while the same rectangles are presented at the same scale into a window of one size.
+    struct Mapped {
+        std::vector<PresentArea> areas;
+        double scaleX = 0, scaleY = 0;
+        Rect window;
+        Rect read;
+        bool valid = false;
+    } mapped_;
     int backgroundPicture_ = 0;  // the picture backgroundBuffer holds, 0 = none
 };

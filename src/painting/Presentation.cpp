@@ -184,6 +184,11 @@ Playfield::Plan Playfield::PlanPresent(std::span<const Rect> asked) {
             plan.read = Shrunk(plan.window, k);
             return plan;
         }
+        if (mapped_.valid && mapped_.areas == areas_ && mapped_.scaleX == sx &&
+            mapped_.scaleY == sy && mapped_.window == window) {
+            plan.read = mapped_.read;
+            return plan;
+        }
         columns_.Reset(plan.window.x, plan.window.w);
         rows_.Reset(plan.window.y, plan.window.h);
         for (const PresentArea& a : areas_) {
@@ -196,6 +201,7 @@ Playfield::Plan Playfield::PlanPresent(std::span<const Rect> asked) {
         rows_.Map(to.y, to.h, first.work.y, first.work.h, kPlayfieldHeight, plan.window.y,
                   plan.window.y + plan.window.h);
         plan.read = ReadByAxes(columns_, rows_);
+        mapped_ = {areas_, sx, sy, window, plan.read, true};
     }
     return plan;
 }
@@ -244,6 +250,7 @@ void Playfield::StretchToWindow(const Surface& from, Rect block) {
         plan.scaling = Scaling::ByAxes;
         plan.window = Intersect(to, window);
         if (IsEmpty(plan.window)) return;
+        mapped_.valid = false;
         columns_.Reset(plan.window.x, plan.window.w);
         rows_.Reset(plan.window.y, plan.window.h);
         columns_.Map(to.x, to.w, block.x, block.w, from.Width(), plan.window.x,

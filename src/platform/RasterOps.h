@@ -64,6 +64,9 @@ struct StretchAxis {
     std::vector<int> at;
     std::vector<std::uint8_t> low;
     std::vector<std::uint8_t> high;
+    // Which making of a map this is, new at every Reset and Map, so that what is made from a
+    // map can be kept while the map stays as it is.
+    std::uint64_t made = 0;
 };
 
 // The source of the scaler, row by row: Row(y) answers source row y, indexable by the absolute
@@ -86,6 +89,10 @@ struct ScalerScratch {
     // the load starts (or kNoLane), and the byte shuffle that lays out both pairs from it.
     std::vector<std::uint32_t> laneStarts;
     std::vector<std::uint8_t> laneShuffles;
+    // What the tables were made for: the columns' making, the pass width and opaque alpha.
+    std::uint64_t madeFor = 0;
+    int madeBytes = 0;
+    bool madeOpaque = false;
 };
 
 // Columns [x0, x1) of a composite row: the back pixel where the front one is the key colour,

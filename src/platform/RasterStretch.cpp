@@ -2,6 +2,7 @@
 // area average, and the scaler that presentation runs: 1:1, doubled, by a whole factor or by
 // axes.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -281,28 +282,39 @@ public:
           lanes_(4 * width_),
           scratch_(scratch),
           passes_(*passesInUse) {
+        // The tables stay while the columns, the width and the alpha do: a window presented
+        // at the same size and the same rectangles makes them once.
+        const bool made = scratch.madeFor == columns.made && scratch.madeBytes == passes_.bytes &&
+                          scratch.madeOpaque == opaque && scratch.blended.size() == 3 * lanes_;
+        if (!made) MakeTables(columns, opaque);
+        slots_[0] = scratch.blended.data();
+        slots_[1] = slots_[0] + lanes_;
+        black_ = slots_[1] + lanes_;
+    }
+
+    void MakeTables(const StretchAxis& columns, bool opaque) {
         // Each destination pixel's weights beside its channels' byte pairs: low and high for
         // the three colours, then 0 and 0 for the empty byte, or all of it on the first of an
         // opaque alpha's pair.
-        scratch.weights.resize(8 * width_);
-        scratch.pairs.resize(width_);
+        scratch_.weights.resize(8 * width_);
+        scratch_.pairs.resize(width_);
         for (std::size_t d = 0; d < width_; ++d) {
-            scratch.pairs[d] = static_cast<std::uint32_t>(sizeof(Rgb) * columns.at[d]);
-            std::uint8_t* w = scratch.weights.data() + 8 * d;
+            scratch_.pairs[d] = static_cast<std::uint32_t>(sizeof(Rgb) * columns.at[d]);
+            std::uint8_t* w = scratch_.weights.data() + 8 * d;
             for (int c = 0; c < 4; ++c) {
                 w[2 * c] = c < 3 ? columns.low[d] : (opaque ? kWeightOne : 0);
                 w[2 * c + 1] = c < 3 ? columns.high[d] : 0;
             }
         }
         if (passes_.bytes == 32) MakeLanes(columns);
-        scratch.blended.assign(3 * lanes_, kBias);
-        slots_[0] = scratch.blended.data();
-        slots_[1] = slots_[0] + lanes_;
-        std::int16_t* black = slots_[1] + lanes_;
+        scratch_.blended.assign(3 * lanes_, kBias);
         if (opaque) {
+            std::int16_t* black = scratch_.blended.data() + 2 * lanes_;
             for (std::size_t k = 3; k < lanes_; k += 4) black[k] = kWeightOne * 255 + kBias;
         }
-        black_ = black;
+        scratch_.madeFor = columns.made;
+        scratch_.madeBytes = passes_.bytes;
+        scratch_.madeOpaque = opaque;
     }
 
     // Each pair of columns whose two byte pairs lie within 16 bytes of the first, and within
@@ -408,7 +420,12 @@ void KeyBitsRow(std::uint8_t* bits, const Rgb* pixels, int x0, int x1, Rgb key) 
     for (; x < x1; ++x) bits[x] = pixels[x] == key ? 1 : 0;
 }
 
+namespace {
+std::atomic<std::uint64_t> mapsMade{0};
+}  // namespace
+
 void StretchAxis::Reset(int firstPixel, int pixels) {
+    made = ++mapsMade;
     first = firstPixel;
     count = std::max(pixels, 0);
     const auto n = static_cast<std::size_t>(count);
@@ -419,6 +436,7 @@ void StretchAxis::Reset(int firstPixel, int pixels) {
 
 void StretchAxis::Map(int dstPos, int dstLen, int srcPos, int srcLen, int srcLimit, int d0,
                       int d1) {
+    made = ++mapsMade;
     std::vector<int> weights;
     weights.reserve(2);
     for (int d = std::max(d0, first); d < std::min(d1, first + count); ++d) {
