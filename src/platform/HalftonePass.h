@@ -137,13 +137,13 @@ PassI16 PassMulHigh(PassI16 a, PassI16 b) {
 #endif
 }
 
-// The lanes of lo and then hi, each 0..255, as bytes in their order.
+// The lanes of lo and then hi, each 0..255, as bytes. With AVX2 the pack works within each
+// 16-byte half: the bytes are lo's first half, hi's first half, lo's second, hi's second,
+// which the blended rows' order (the scaler's PassPixel) makes the pixels' own order.
 PassU8 PassNarrow(PassI16 lo, PassI16 hi) {
 #if defined(__AVX2__)
-    // The pack works within each 16-byte half; the quarters are put back in order.
-    const __m256i packed =
-        _mm256_packus_epi16(reinterpret_cast<__m256i>(lo), reinterpret_cast<__m256i>(hi));
-    return reinterpret_cast<PassU8>(_mm256_permute4x64_epi64(packed, 0xD8));
+    return reinterpret_cast<PassU8>(
+        _mm256_packus_epi16(reinterpret_cast<__m256i>(lo), reinterpret_cast<__m256i>(hi)));
 #elif defined(__SSE2__)
     return reinterpret_cast<PassU8>(
         _mm_packus_epi16(reinterpret_cast<__m128i>(lo), reinterpret_cast<__m128i>(hi)));

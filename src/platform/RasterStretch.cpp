@@ -296,11 +296,14 @@ public:
         // Each destination pixel's weights beside its channels' byte pairs: low and high for
         // the three colours, then 0 and 0 for the empty byte, or all of it on the first of an
         // opaque alpha's pair.
+        // In the wide pass's order: see PassPixel.
         scratch_.weights.resize(8 * width_);
         scratch_.pairs.resize(width_);
-        for (std::size_t d = 0; d < width_; ++d) {
-            scratch_.pairs[d] = static_cast<std::uint32_t>(sizeof(Rgb) * columns.at[d]);
-            std::uint8_t* w = scratch_.weights.data() + 8 * d;
+        const bool wide = passes_.bytes == 32;
+        for (std::size_t p = 0; p < width_; ++p) {
+            const std::size_t d = wide ? PassPixel(p) : p;
+            scratch_.pairs[p] = static_cast<std::uint32_t>(sizeof(Rgb) * columns.at[d]);
+            std::uint8_t* w = scratch_.weights.data() + 8 * p;
             for (int c = 0; c < 4; ++c) {
                 w[2 * c] = c < 3 ? columns.low[d] : (opaque ? kWeightOne : 0);
                 w[2 * c + 1] = c < 3 ? columns.high[d] : 0;
@@ -315,6 +318,16 @@ public:
         scratch_.madeFor = columns.made;
         scratch_.madeBytes = passes_.bytes;
         scratch_.madeOpaque = opaque;
+    }
+
+    // The destination pixel at place p of a blended row in the wide pass: each whole block of
+    // eight pixels holds 0, 1, 4, 5 and then 2, 3, 6, 7, so that Down's pack of two vectors,
+    // which packs each 16-byte half on its own, gives the eight in their order; the pixels
+    // after the last whole block stay in theirs.
+    std::size_t PassPixel(std::size_t p) const {
+        if (p >= width_ / 8 * 8) return p;
+        static constexpr std::size_t kPlace[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+        return p / 8 * 8 + kPlace[p % 8];
     }
 
     // Each pair of columns whose two byte pairs lie within 16 bytes of the first, and within
