@@ -71,20 +71,23 @@ public:
     Source(const Surface& front, const Surface* back, Rect read, std::vector<Rgb>& row,
            PixelOrder order)
         : front_(front), back_(back), read_(read), row_(row), canvas_(order == PixelOrder::Canvas) {
-        if (back_ || canvas_) row_.resize(static_cast<std::size_t>(front_.Width()));
+        // Two rows made in turn, each kept while the next is made.
+        if (back_ || canvas_) row_.resize(2 * static_cast<std::size_t>(front_.Width()));
     }
 
     const Rgb* Row(int y) override {
         const int x0 = read_.x, x1 = read_.x + read_.w;
+        Rgb* const made = row_.data() + (second_ ? row_.size() / 2 : 0);
         if (back_) {
             const auto keyed = canvas_ ? KeyedCanvasRow : KeyedRow;
-            keyed(row_.data(), front_.Row(y), back_->Row(y), x0, x1, kTransparentKey);
+            keyed(made, front_.Row(y), back_->Row(y), x0, x1, kTransparentKey);
         } else if (canvas_) {
-            CanvasOrderRow(row_.data(), front_.Row(y), x0, x1);
+            CanvasOrderRow(made, front_.Row(y), x0, x1);
         } else {
             return front_.Row(y);
         }
-        return row_.data();
+        second_ = !second_;
+        return made;
     }
 
 private:
@@ -93,6 +96,7 @@ private:
     const Rect read_;
     std::vector<Rgb>& row_;
     const bool canvas_;
+    bool second_ = false;  // the next row is made in the second half of row_
 };
 
 // The source pixels a halftone over the two axes reads.

@@ -74,13 +74,11 @@ constexpr std::uint32_t kPassNoLane = 0xFFFFFFFFu;
 #if defined(__AVX2__)
 // Two lanes' pairs from one 16-byte load each, laid out by their shuffles as PassInterleave
 // lays out gathered pairs: two loads and one byte shuffle for four destination pixels.
-PassU8 PassLanes(const std::uint8_t* bytes, const std::uint32_t* starts,
-                 const std::uint8_t* shuffles) {
+PassU8 PassLanes(const std::uint8_t* bytes, const std::uint32_t* starts, PassU8 shuffle) {
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + starts[0]));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + starts[1]));
     const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-    return reinterpret_cast<PassU8>(
-        _mm256_shuffle_epi8(both, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shuffles))));
+    return reinterpret_cast<PassU8>(_mm256_shuffle_epi8(both, reinterpret_cast<__m256i>(shuffle)));
 }
 
 // Pixel bytes laid out by channel, each pair multiplied by its pair of weights and added.
@@ -155,37 +153,71 @@ PassU8 PassNarrow(PassI16 lo, PassI16 hi) {
 
 }  // namespace
 
-// One source row blended across: destination pixel d reads the eight bytes at
-// bytes + pairs[d] with the eight weights at weights + 8d, and writes its four lanes at
-// out + 4d. Where the pass is 32 bytes wide, the lanes of pixels d and d + 1 (d even) that
-// have a start read both pairs from the 16 bytes there, laid out by the 16 shuffle bytes at
-// shuffles + 8d. The stores may alias anything, so the loops read only locals.
-void Across(const std::uint8_t* bytes, const std::uint32_t* pairs, const std::uint8_t* weights,
-            [[maybe_unused]] const std::uint32_t* starts,
-            [[maybe_unused]] const std::uint8_t* shuffles, std::size_t width, std::int16_t* out,
-            std::int16_t bias) {
+namespace {
+
+// One or two source rows blended across with the same tables, loaded once for both.
+template <bool kTwo>
+void PassAcross(const std::uint8_t* bytes, const std::uint8_t* second, const std::uint32_t* pairs,
+                const std::uint8_t* weights, [[maybe_unused]] const std::uint32_t* starts,
+                [[maybe_unused]] const std::uint8_t* shuffles, std::size_t width, std::int16_t* out,
+                std::int16_t* secondOut, std::int16_t bias) {
     const PassI16 biases = PassI16{} + bias;
     std::size_t d = 0;
     for (; d + kPassPixels <= width; d += kPassPixels) {
+        const PassU8 w = PassLoadU8(weights + 8 * d);
 #if defined(__AVX2__)
         const std::uint32_t* lane = starts + d / 2;
-        const PassU8 laid = lane[0] != kPassNoLane && lane[1] != kPassNoLane
-                                ? PassLanes(bytes, lane, shuffles + 8 * d)
-                                : PassInterleave(PassGather(bytes, pairs + d));
-        const PassI16 sums = PassMultiplyAdd(laid, PassLoadU8(weights + 8 * d));
-#else
-        const PassI16 sums =
-            PassPairSums(PassGather(bytes, pairs + d), PassLoadU8(weights + 8 * d));
-#endif
-        PassStore(out + 4 * d, sums + biases);
-    }
-    for (; d < width; ++d) {
-        const std::uint8_t* p = bytes + pairs[d];
-        const std::uint8_t* w = weights + 8 * d;
-        for (std::size_t c = 0; c < 4; ++c) {
-            out[4 * d + c] =
-                static_cast<std::int16_t>(p[c] * w[2 * c] + p[4 + c] * w[2 * c + 1] + bias);
+        if (lane[0] != kPassNoLane && lane[1] != kPassNoLane) {
+            const PassU8 shuffle = PassLoadU8(shuffles + 8 * d);
+            PassStore(out + 4 * d, PassMultiplyAdd(PassLanes(bytes, lane, shuffle), w) + biases);
+            if (kTwo) {
+                PassStore(secondOut + 4 * d,
+                          PassMultiplyAdd(PassLanes(second, lane, shuffle), w) + biases);
+            }
+            continue;
         }
+        const auto sums = [&](const std::uint8_t* row) {
+            return PassMultiplyAdd(PassInterleave(PassGather(row, pairs + d)), w);
+        };
+#else
+        const auto sums = [&](const std::uint8_t* row) {
+            return PassPairSums(PassGather(row, pairs + d), w);
+        };
+#endif
+        PassStore(out + 4 * d, sums(bytes) + biases);
+        if (kTwo) PassStore(secondOut + 4 * d, sums(second) + biases);
+    }
+    const auto tail = [&](const std::uint8_t* row, std::int16_t* to) {
+        for (std::size_t t = d; t < width; ++t) {
+            const std::uint8_t* p = row + pairs[t];
+            const std::uint8_t* wt = weights + 8 * t;
+            for (std::size_t c = 0; c < 4; ++c) {
+                to[4 * t + c] =
+                    static_cast<std::int16_t>(p[c] * wt[2 * c] + p[4 + c] * wt[2 * c + 1] + bias);
+            }
+        }
+    };
+    tail(bytes, out);
+    if (kTwo) tail(second, secondOut);
+}
+
+}  // namespace
+
+// One source row blended across, and a second one with it where `second` is not null:
+// destination pixel d reads the eight bytes at bytes + pairs[d] with the eight weights at
+// weights + 8d, and writes its four lanes at out + 4d. Where the pass is 32 bytes wide, the
+// lanes of pixels d and d + 1 (d even) that have a start read both pairs from the 16 bytes
+// there, laid out by the 16 shuffle bytes at shuffles + 8d. The stores may alias anything, so
+// the loops read only locals.
+void Across(const std::uint8_t* bytes, const std::uint8_t* second, const std::uint32_t* pairs,
+            const std::uint8_t* weights, const std::uint32_t* starts, const std::uint8_t* shuffles,
+            std::size_t width, std::int16_t* out, std::int16_t* secondOut, std::int16_t bias) {
+    if (second != nullptr) {
+        PassAcross<true>(bytes, second, pairs, weights, starts, shuffles, width, out, secondOut,
+                         bias);
+    } else {
+        PassAcross<false>(bytes, second, pairs, weights, starts, shuffles, width, out, secondOut,
+                          bias);
     }
 }
 

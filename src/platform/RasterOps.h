@@ -70,8 +70,8 @@ struct StretchAxis {
 };
 
 // The source of the scaler, row by row: Row(y) answers source row y, indexable by the absolute
-// source column over the columns the scaling reads, valid until the next call. Rows are asked
-// in increasing order, each at most once.
+// source column over the columns the scaling reads, valid until the call after the next (the
+// halftone blends two rows at a time). Rows are asked in increasing order, each at most once.
 class ScaleSource {
 public:
     virtual const Rgb* Row(int y) = 0;

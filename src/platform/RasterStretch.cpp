@@ -246,10 +246,10 @@ constexpr std::int16_t kBias = 32;
 // The halftone's passes at one vector width, and the width the processor takes best.
 struct HalftonePasses {
     int bytes;
-    void (*across)(const std::uint8_t* bytes, const std::uint32_t* pairs,
-                   const std::uint8_t* weights, const std::uint32_t* starts,
-                   const std::uint8_t* shuffles, std::size_t width, std::int16_t* out,
-                   std::int16_t bias);
+    void (*across)(const std::uint8_t* bytes, const std::uint8_t* second,
+                   const std::uint32_t* pairs, const std::uint8_t* weights,
+                   const std::uint32_t* starts, const std::uint8_t* shuffles, std::size_t width,
+                   std::int16_t* out, std::int16_t* secondOut, std::int16_t bias);
     void (*down)(const std::int16_t* a, const std::int16_t* b, int w, std::uint8_t* out,
                  std::size_t lanes);
 };
@@ -276,8 +276,11 @@ const HalftonePasses* passesInUse = BestPasses();
 class Halftone {
 public:
     // Opaque: the fourth byte is a canvas's alpha, 255 in every source pixel and to stay so.
-    Halftone(const StretchAxis& columns, ScaleSource& source, ScalerScratch& scratch, bool opaque)
+    // Source rows up to `last` are read.
+    Halftone(const StretchAxis& columns, ScaleSource& source, ScalerScratch& scratch, bool opaque,
+             int last)
         : source_(source),
+          last_(last),
           width_(static_cast<std::size_t>(columns.count)),
           lanes_(4 * width_),
           scratch_(scratch),
@@ -285,11 +288,11 @@ public:
         // The tables stay while the columns, the width and the alpha do: a window presented
         // at the same size and the same rectangles makes them once.
         const bool made = scratch.madeFor == columns.made && scratch.madeBytes == passes_.bytes &&
-                          scratch.madeOpaque == opaque && scratch.blended.size() == 3 * lanes_;
+                          scratch.madeOpaque == opaque &&
+                          scratch.blended.size() == (kSlots + 1) * lanes_;
         if (!made) MakeTables(columns, opaque);
-        slots_[0] = scratch.blended.data();
-        slots_[1] = slots_[0] + lanes_;
-        black_ = slots_[1] + lanes_;
+        for (int s = 0; s < kSlots; ++s) slots_[s] = scratch.blended.data() + s * lanes_;
+        black_ = scratch.blended.data() + kSlots * lanes_;
     }
 
     void MakeTables(const StretchAxis& columns, bool opaque) {
@@ -310,9 +313,9 @@ public:
             }
         }
         if (passes_.bytes == 32) MakeLanes(columns);
-        scratch_.blended.assign(3 * lanes_, kBias);
+        scratch_.blended.assign((kSlots + 1) * lanes_, kBias);
         if (opaque) {
-            std::int16_t* black = scratch_.blended.data() + 2 * lanes_;
+            std::int16_t* black = scratch_.blended.data() + kSlots * lanes_;
             for (std::size_t k = 3; k < lanes_; k += 4) black[k] = kWeightOne * 255 + kBias;
         }
         scratch_.madeFor = columns.made;
@@ -355,18 +358,28 @@ public:
         }
     }
 
-    // Source row y blended across, keeping the row `keep` if it is at hand; -1 is black.
+    // Source row y blended across, keeping the row `keep` if it is at hand; -1 is black. A row
+    // not at hand is blended with the one after it, which the next destination rows take.
     const std::int16_t* Fetch(int y, int keep) {
         if (y < 0) return black_;
-        for (int s = 0; s < 2; ++s) {
+        for (int s = 0; s < kSlots; ++s) {
             if (inSlot_[s] == y) return slots_[s];
         }
-        const int s = inSlot_[0] == keep ? 1 : 0;
-        passes_.across(reinterpret_cast<const std::uint8_t*>(source_.Row(y)), scratch_.pairs.data(),
-                       scratch_.weights.data(), scratch_.laneStarts.data(),
-                       scratch_.laneShuffles.data(), width_, slots_[s], kBias);
-        inSlot_[s] = y;
-        return slots_[s];
+        int free[2] = {-1, -1};
+        for (int s = 0, n = 0; s < kSlots && n < 2; ++s) {
+            if (inSlot_[s] != keep) free[n++] = s;
+        }
+        const auto row = [this](int at) {
+            return reinterpret_cast<const std::uint8_t*>(source_.Row(at));
+        };
+        const std::uint8_t* first = row(y);
+        const std::uint8_t* second = y + 1 <= last_ ? row(y + 1) : nullptr;
+        passes_.across(first, second, scratch_.pairs.data(), scratch_.weights.data(),
+                       scratch_.laneStarts.data(), scratch_.laneShuffles.data(), width_,
+                       slots_[free[0]], slots_[free[1]], kBias);
+        inSlot_[free[0]] = y;
+        inSlot_[free[1]] = second ? y + 1 : INT_MIN;
+        return slots_[free[0]];
     }
 
     // Two blended rows down into a destination row; w is the weight of b.
@@ -375,19 +388,22 @@ public:
     }
 
 private:
+    static constexpr int kSlots = 4;  // the two rows a destination row takes, and the two next
+
     ScaleSource& source_;
+    const int last_;
     const std::size_t width_;
     const std::size_t lanes_;
     ScalerScratch& scratch_;
     const HalftonePasses& passes_;
-    std::int16_t* slots_[2] = {};
+    std::int16_t* slots_[kSlots] = {};
     const std::int16_t* black_ = nullptr;
-    int inSlot_[2] = {INT_MIN, INT_MIN};
+    int inSlot_[kSlots] = {INT_MIN, INT_MIN, INT_MIN, INT_MIN};
 };
 
 void ByAxes(Surface& dst, Rect to, ScaleSource& source, const StretchAxis& columns,
             const StretchAxis& rows, ScalerScratch& scratch, PixelOrder order) {
-    Halftone halftone(columns, source, scratch, order == PixelOrder::Canvas);
+    Halftone halftone(columns, source, scratch, order == PixelOrder::Canvas, rows.Highest());
     for (int i = 0; i < to.h; ++i) {
         const int y = rows.at[static_cast<std::size_t>(i)];
         const int low = rows.low[static_cast<std::size_t>(i)];
