@@ -1,5 +1,5 @@
 // The program's icon for its windows: the desktop theme's "pipsquare" where installed, else
-// the icons of the game folder at every size they were made in.
+// the icons of the game folder at every size a desktop shows a window's icon at.
 #pragma once
 
 #include <QIcon>

@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <ctime>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/MainFrame.h"
 #include "hosts/qt/TemplateDialog.h"
@@ -176,6 +179,11 @@ void QtHost::InvalidateWindow(Rect changed) {
 void QtHost::AfterFirstFrame() {
     // The folder named as the cues name their files, so that the decoded cues are found again.
     sound_.Prepare(SoundPlayer::ResolveCue("sound", QDir::currentPath()));
+#if defined(__GLIBC__)
+    // Start-up's passing allocations (pictures decoded, the first surfaces, the toolkit's own)
+    // leave freed pages in the heap: they go back to the system.
+    malloc_trim(0);
+#endif
 }
 
 void QtHost::CloseMainWindow() {
