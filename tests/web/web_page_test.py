@@ -653,12 +653,17 @@ class KeysTest(unittest.TestCase):
         state = page.wait_for(lambda s: s["screenPhase"] == PLAYING)
         self.assertEqual(state["gameId"], 3)
         # The live region says the status at the round's start, and again on S.
-        status = page.driver.find_element(By.ID, "status")
+        # It is not drawn: the playfield shows the same, and nothing may cover it.
+        status = page.driver.find_element(By.ID, "game-status")
         self.assertEqual(status.get_attribute("aria-live"), "polite")
-        page.until(lambda: status.text.startswith("Score 0, best"))
+        box = page.js("const r = arguments[0].getBoundingClientRect(); return r.width * r.height;",
+                      status)
+        self.assertLessEqual(box, 1, "the status is drawn over the playfield")
+        said = lambda: status.get_attribute("textContent").startswith("Score 0, best")
+        page.until(said)
         page.js("arguments[0].textContent = '';", status)
         page.keys("S")
-        page.until(lambda: status.text.startswith("Score 0, best"))
+        page.until(said)
         while state["screenPhase"] == PLAYING:
             button = state["buttons"][twenty_one.choose(state)]
             sim.send(f"click {button['x'] + 20} {button['y'] + 15}")

@@ -18,6 +18,7 @@
   const menubar = document.getElementById('menubar');
   const canvas = document.getElementById('window');
   const status = document.getElementById('status');
+  const gameStatus = document.getElementById('game-status');
   const ring = document.getElementById('ring');
   const context = canvas.getContext('2d', { alpha: false });
 
@@ -814,11 +815,11 @@
 
   const waiting = new Map();
 
-  // The game's status in the page's live region, said by a screen reader as it changes; the
-  // same text again is said again.
+  // The game's status in its own live region, said by a screen reader as it changes; the
+  // same text again is said again. The page's own messages keep the visible line.
   function sayStatus(text) {
-    status.textContent = '';
-    setTimeout(() => { status.textContent = text; }, 50);
+    gameStatus.textContent = '';
+    setTimeout(() => { gameStatus.textContent = text; }, 50);
   }
 
   function publish(key, value) {
