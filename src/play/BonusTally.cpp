@@ -74,12 +74,15 @@ void CFdWinView::ShowBonusTally() {
         score += tally.bonus;
         const bool bestChanged = score > highScoreShown;
         if (bestChanged) highScoreShown = score;
+        // The score line at the top is the status's to say, not the tally's.
+        textCapture_ = nullptr;
         DrawNumberEndingAt(65, 17, score, kWhite, true);
         PresentRect(17, 17, 48, 8);
         if (bestChanged) {
             DrawNumberEndingAt(345, 17, highScoreShown, kWhite, true);
             PresentRect(297, 17, 48, 8);
         }
+        textCapture_ = &drawn;
     }
 
     roundStartScore = score - roundStartScore;  // from now on: the round's score

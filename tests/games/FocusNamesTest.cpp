@@ -140,6 +140,20 @@ TEST_F(DealtFocus, TheBannerAndTheTallyAreReadWhileTheyShow) {
     EXPECT_TRUE(texts().empty());  // the tally waits a second
     host.Advance(1000);
     EXPECT_EQ(texts(), (std::vector<std::string>{"gave up", "no bonus", "round score 1200"}));
+
+    // A completed round's tally reads its own lines only: the score line above it, drawn
+    // anew meanwhile, is the status's.
+    Deal(GameFormEleven);
+    host.Advance(1000);
+    view.timeLeft = 30;
+    view.roundEndReason = Completed;
+    view.screenPhase = RoundOver;
+    view.EndRound();
+    host.Advance(1000);
+    const std::vector<std::string> tally = texts();
+    ASSERT_GE(tally.size(), 3u);
+    EXPECT_EQ(tally.front(), "time bonus x 50 30 1500");
+    EXPECT_EQ(tally.back().rfind("round score ", 0), 0u);
 }
 
 }  // namespace
