@@ -23,9 +23,11 @@ QString Status(ClientArea* area) {
     return QString::fromStdString(area->Focus().Status());
 }
 
-class StatusAccessible : public QAccessibleInterface {
+// A read-only child of the playfield with no children of its own: what the status and the
+// screen's texts share.
+class PlayfieldLeaf : public QAccessibleInterface {
 public:
-    explicit StatusAccessible(ClientArea* area) : area_(area) {}
+    explicit PlayfieldLeaf(ClientArea* area) : area_(area) {}
 
     bool isValid() const override { return !area_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -38,11 +40,20 @@ public:
     int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
     QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
     QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+
+protected:
+    QPointer<ClientArea> area_;
+};
+
+class StatusAccessible : public PlayfieldLeaf {
+public:
+    using PlayfieldLeaf::PlayfieldLeaf;
+
     QString text(QAccessible::Text t) const override {
         if (!area_ || (t != QAccessible::Name && t != QAccessible::Value)) return {};
         return Status(area_);
     }
-    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
     // Where the playfield shows the score and the time.
     QRect rect() const override {
         if (!area_) return {};
@@ -55,34 +66,19 @@ public:
         s.invisible = area_.isNull() || !area_->isVisible();
         return s;
     }
-
-private:
-    QPointer<ClientArea> area_;
 };
 
 // One text of the screen (a hand value, the banner, a line of the tally), read live by its
 // place in the list, so that one interface serves whatever text stands there.
-class TextAccessible : public QAccessibleInterface {
+class TextAccessible : public PlayfieldLeaf {
 public:
-    TextAccessible(ClientArea* area, int index) : area_(area), index_(index) {}
+    TextAccessible(ClientArea* area, int index) : PlayfieldLeaf(area), index_(index) {}
 
-    bool isValid() const override { return !area_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return area_ ? area_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(area_.data());
-    }
-    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
-    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         const std::optional<ScreenText> shown = Shown();
         if (!shown || (t != QAccessible::Name && t != QAccessible::Value)) return {};
         return QString::fromStdString(shown->text);
     }
-    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
     // The text's box, from playfield pixels to the screen where the playfield is shown.
     QRect rect() const override {
         const std::optional<ScreenText> shown = Shown();
@@ -110,7 +106,6 @@ private:
         return std::move(texts[static_cast<std::size_t>(index_)]);
     }
 
-    QPointer<ClientArea> area_;
     int index_;
 };
 
