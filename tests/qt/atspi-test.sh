@@ -11,8 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 server="" manager=""
 cleanup() {
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  stop_x
   rm -rf "$work"
 }
 trap cleanup EXIT

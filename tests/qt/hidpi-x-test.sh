@@ -17,16 +17,13 @@ stop() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   fi
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  stop_x
   pid="" manager="" server=""
 }
 trap 'stop; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; cat "$work/program.log" >&2 2>/dev/null || true; exit 1; }
 cp "$game/FDWin.dat" "$work/FDWin.dat"
-for folder in pictures sound; do
-  [ -d "$game/$folder" ] && ln -s "$game/$folder" "$work/$folder"
-done
+link_assets "$game" "$work"
 
 # The title screen's rows free of cards, in playfield pixels: y 110 to 360.
 band_top=110 band_height=250

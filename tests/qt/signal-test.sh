@@ -11,7 +11,7 @@ root=$(mktemp -d)
 server="" pid=""
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  stop_x
   rm -rf "$root"
 }
 trap cleanup EXIT
@@ -27,9 +27,7 @@ start_round() {
   mkdir -p "$work"
   export XDG_CONFIG_HOME="$work/config"  # the window's remembered choices, of this run only
   cp "$game/FDWin.dat" "$work/FDWin.dat"
-  for folder in pictures sound; do
-    [ -d "$game/$folder" ] && ln -s "$game/$folder" "$work/$folder"
-  done
+  link_assets "$game" "$work"
   (cd "$work" && unset QT_QPA_PLATFORM && exec "$program") >"$work/program.log" 2>&1 &
   pid=$!
   window=$("$tool" wait "Pipsquare for Windows" 15) || fail "the main window did not appear"

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 server="" pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  stop_x
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -20,9 +20,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # A game folder of its own: the default data file, dated in the past, and the assets.
 cp "$game/FDWin.dat" "$work/FDWin.dat"
 touch -d '2001-01-01' "$work/FDWin.dat"
-for folder in pictures sound; do
-  [ -d "$game/$folder" ] && ln -s "$game/$folder" "$work/$folder"
-done
+link_assets "$game" "$work"
 
 # The window's remembered choices go to a folder of the test's own.
 export XDG_CONFIG_HOME="$work/config"

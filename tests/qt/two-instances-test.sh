@@ -11,8 +11,7 @@ root=$(mktemp -d)
 server="" manager="" pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  stop_x
   rm -rf "$root"
 }
 trap cleanup EXIT
@@ -73,9 +72,7 @@ for order in first-started-closes-first last-started-closes-first; do
   mkdir -p "$work"
   export XDG_CONFIG_HOME="$work/config"
   cp "$game/FDWin.dat" "$work/FDWin.dat"
-  for folder in pictures sound; do
-    [ -d "$game/$folder" ] && ln -s "$game/$folder" "$work/$folder"
-  done
+  link_assets "$game" "$work"
   pids=()
   start one || fail "the first window did not appear"
   first=$started

@@ -13,8 +13,7 @@ work=$(mktemp -d)
 server="" manager="" pid=""
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  stop_x
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -22,9 +21,7 @@ fail() { echo "FAIL: $*" >&2; cat "$work/program.log" >&2 || true; exit 1; }
 export XDG_CONFIG_HOME="$work/config"
 
 cp "$game/FDWin.dat" "$work/FDWin.dat"
-for folder in pictures sound; do
-  [ -d "$game/$folder" ] && ln -s "$game/$folder" "$work/$folder"
-done
+link_assets "$game" "$work"
 
 start_x_server 1920x1080 "$work"
 start_window_manager "$work"

@@ -25,3 +25,18 @@ start_window_manager() {
   manager=$!
   sleep 0.5
 }
+
+# Links the game folder GAME's assets (pictures, sounds), where it has them, into the test's
+# own game folder DEST.
+link_assets() {
+  local game=$1 dest=$2 folder
+  for folder in pictures sound; do
+    if [ -d "$game/$folder" ]; then ln -s "$game/$folder" "$dest/$folder"; fi
+  done
+}
+
+# Ends the window manager and the X server that the start functions began, where they run.
+stop_x() {
+  if [ -n "${manager:-}" ]; then kill "$manager" 2>/dev/null || true; fi
+  if [ -n "${server:-}" ]; then kill "$server" 2>/dev/null || true; fi
+}
