@@ -19,11 +19,18 @@ start_x_server() {
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 }
 
-# Starts openbox on DISPLAY ($manager holds its pid), logging to LOGS/openbox.log.
+# Starts openbox on DISPLAY ($manager holds its pid), logging to LOGS/openbox.log, and returns
+# once it manages the screen (it names its check window on the root), so that the windows
+# opened next are framed and given the focus.
 start_window_manager() {
   openbox >"$1/openbox.log" 2>&1 &
   manager=$!
-  sleep 0.5
+  for _ in $(seq 400); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$manager" 2>/dev/null || break
+    sleep 0.05
+  done
+  fail "the window manager did not start"
 }
 
 # Links the game folder GAME's assets (pictures, sounds), where it has them, into the test's
