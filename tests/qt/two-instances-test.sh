@@ -49,10 +49,10 @@ play_round() {
   sleep 0.3
   xdotool key F2
   "$tool" wait "Select" 5 >/dev/null || fail "F2 did not open the Select dialog"
-  sleep 0.3
+  "$tool" focused "Select" 20 || fail "the Select dialog never got the keyboard focus"
   xdotool key Return
   "$tool" gone "Select" 5 || fail "Enter did not start the game"
-  sleep 0.3
+  "$tool" focused "Pipsquare for Windows" 20 || fail "no main window got the focus back"
   xdotool key Tab Right Right Return
   sleep 0.3
 }

@@ -29,7 +29,7 @@ start_window_manager "$work"
 (cd "$work" && unset QT_QPA_PLATFORM && exec "$program") >"$work/program.log" 2>&1 &
 pid=$!
 window=$("$tool" wait "Pipsquare for Windows" 15) || fail "the main window did not appear"
-sleep 0.5
+"$tool" focused "Pipsquare for Windows" 20 || fail "the main window never got the keyboard focus"
 shot() { import -window root "$work/$1.png"; [ -z "$shots" ] || cp "$work/$1.png" "$shots/"; }
 # The number of colours in a part of the last screenshot: WxH+X+Y.
 colours() { convert "$work/$1.png" -crop "$2" +repage -format '%k' info:; }
@@ -39,10 +39,10 @@ size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {pri
 # takes a card (or draws from the stock), so the round's clock runs.
 xdotool key F2
 "$tool" wait "Select" 5 >/dev/null || fail "F2 did not open the Select dialog"
-sleep 0.3
+"$tool" focused "Select" 20 || fail "the Select dialog never got the keyboard focus"
 xdotool key Return
 "$tool" gone "Select" 5 || fail "Enter did not start the game"
-sleep 0.3
+"$tool" focused "Pipsquare for Windows" 20 || fail "the main window did not get the focus back"
 xdotool key Tab Right Right Return
 sleep 0.3
 shot ring
