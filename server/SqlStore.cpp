@@ -115,7 +115,7 @@ SqlStore::SqlStore(SqlDatabase database, int connections)
     : database_(std::move(database)),
       pool_(connections, database_.connect),
       writes_(database_.connectWriter ? database_.connectWriter : database_.connect,
-              database_.beginWrite, database_.writers) {}
+              database_.beginWrite, database_.writers, database_.connect, database_.placeReaders) {}
 
 template <typename Read>
 auto SqlStore::Reading(Read read) -> decltype(read(std::declval<SqlConnection&>())) {

@@ -17,9 +17,18 @@ SqlStatement StandingStatement(const std::string& board, int span, int score) {
              std::int64_t{(block + 1) * kScoreBlock}}};
 }
 
-EntryStore::Standing StandingAt(const SqlResult& result) {
-    const auto above = result.Int(0, 0) + result.Int(0, 1);
-    return {static_cast<int>(above) + 1, static_cast<int>(above + result.Int(0, 2))};
+EntryStore::Standing StandingAt(const SqlResult& result, const CountChanges& pending,
+                                const std::string& board, int span, int score) {
+    auto above = result.Int(0, 0) + result.Int(0, 1);
+    auto at = result.Int(0, 2);
+    // The pending changes of this board's span, best score first after `score`'s own.
+    for (auto change = pending.lower_bound({board, span, score});
+         change != pending.end() && std::get<0>(change->first) == board &&
+         std::get<1>(change->first) == span;
+         ++change) {
+        (std::get<2>(change->first) == score ? at : above) += change->second;
+    }
+    return {static_cast<int>(above) + 1, static_cast<int>(above + at)};
 }
 
 namespace {
@@ -47,8 +56,13 @@ std::vector<SqlStatement> CountStatements(const CountChanges& changes) {
 
 }  // namespace
 
-WriteGroups::WriteGroups(Connect connect, std::string begin, int writers)
-    : connect_(std::move(connect)), begin_(std::move(begin)), answerer_([this] { AnswerLoop(); }) {
+WriteGroups::WriteGroups(Connect connect, std::string begin, int writers, Connect connectReader,
+                         int readers)
+    : connect_(std::move(connect)),
+      begin_(std::move(begin)),
+      answerer_([this] { AnswerLoop(); }),
+      places_(readers > 0 ? std::make_unique<PlaceReaders>(std::move(connectReader), readers)
+                          : nullptr) {
     for (int i = 0; i < std::max(1, writers); ++i) writers_.emplace_back([this] { Loop(); });
 }
 
@@ -153,6 +167,39 @@ void WriteGroups::Commit(Writer& writer, std::vector<Job>& group) {
 void WriteGroups::Transact(Writer& writer, std::vector<Job>& group) {
     SqlConnection& connection = *writer.connection;
     connection.Execute(begin_);
+    // The places of every entry, as the counts stand once the groups before are committed;
+    // an entry found already there drops its own after.
+    std::vector<SqlStatement> places;
+    for (const Job& job : group) {
+        if (job.work) continue;
+        for (int span : job.entry->spans) {
+            places.push_back(StandingStatement(job.entry->board, span, job.entry->score));
+        }
+    }
+    // They are read once every group before is committed: by the place readers while this
+    // writer writes, or, with none, by the writer itself before it changes anything.
+    bool placesRead = false;
+    std::future<std::vector<SqlResult>> read;
+    std::vector<SqlResult> results;
+    const auto readPlaces = [&](bool wait) {
+        if (placesRead) return;
+        {
+            std::unique_lock lock(mutex_);
+            const auto ready = [&] { return committed_ >= writer.group - 1; };
+            if (wait) {
+                waiting_.wait(lock, ready);
+            } else if (!ready()) {
+                return;
+            }
+        }
+        placesRead = true;
+        if (places_) {
+            read = places_->Read(std::move(places));
+        } else {
+            results = connection.RunAll(places);
+        }
+    };
+    readPlaces(!places_);
     CountChanges changes;
     std::vector<EntryWrite*> entries;
     std::vector<SqlStatement> adds;
@@ -165,32 +212,23 @@ void WriteGroups::Transact(Writer& writer, std::vector<Job>& group) {
         }
     }
     const std::vector<SqlResult> added = connection.RunAll(adds);
+    readPlaces(true);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EntryWrite& entry = *entries[i];
         entry.added = added[i].Rows() == 1;
         if (entry.added) ChangeCounts(changes, entry.board, entry.day, entry.score, 1);
     }
-    // The counts, then the places of the new entries, which read them, once every entry
-    // before this group's is committed.
     connection.RunAll(CountStatements(changes));
-    std::vector<SqlStatement> statements;
-    for (EntryWrite* entry : entries) {
-        if (!entry->added) continue;
-        for (int span : entry->spans) {
-            statements.push_back(StandingStatement(entry->board, span, entry->score));
-        }
-    }
-    {
-        std::unique_lock lock(mutex_);
-        waiting_.wait(lock, [&] { return committed_ >= writer.group - 1; });
-    }
-    const std::vector<SqlResult> results = connection.RunAll(statements);
+    if (read.valid()) results = read.get();
     std::size_t at = 0;
     for (EntryWrite* entry : entries) {
         entry->standings.clear();
-        if (!entry->added) continue;
-        for (std::size_t span = 0; span < entry->spans.size(); ++span) {
-            entry->standings.push_back(StandingAt(results.at(at++)));
+        for (int span : entry->spans) {
+            const SqlResult& result = results.at(at++);
+            if (entry->added) {
+                entry->standings.push_back(
+                    StandingAt(result, changes, entry->board, span, entry->score));
+            }
         }
     }
     Reached(committing_, writer.group);

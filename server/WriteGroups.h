@@ -2,8 +2,11 @@
 // waiting, runs them in one transaction on its own connection, commits, and only then are
 // the callers answered (by a thread of their own, so that the next group starts at once).
 // While a commit runs, the next group gathers, so a crowd costs few commits and a lone write
-// waits for nothing. An entry's places are read in the transaction that adds it, after the
-// group's counts: in the same trip to the database as the counts themselves.
+// waits for nothing.
+//
+// An entry's places are the committed counts, read once every group before is committed,
+// plus the changes of its own group. Across a link the committed counts are read by place
+// readers of their own while the writer writes: the group's time is then its writes' alone.
 //
 // With more than one writer (for a database across a link, whose commit waits for its log
 // to reach the disk), the next group starts while the last one's commit is under way: its
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "server/EntryStore.h"
+#include "server/PlaceReaders.h"
 #include "server/SqlConnection.h"
 
 // How the entries counted per board, period span and score change in one transaction.
@@ -36,9 +40,10 @@ using CountChanges = std::map<std::tuple<std::string, int, int>, std::int64_t>;
 void ChangeCounts(CountChanges& changes, const std::string& board, int day, int score, int change);
 
 // Where a score stands among the shown entries of a board's span, from the counts; read by
-// `StandingAt` from the statement's result.
+// `StandingAt` from the statement's result, with the changes not yet in those counts.
 SqlStatement StandingStatement(const std::string& board, int span, int score);
-EntryStore::Standing StandingAt(const SqlResult& result);
+EntryStore::Standing StandingAt(const SqlResult& result, const CountChanges& pending = {},
+                                const std::string& board = {}, int span = 0, int score = 0);
 
 // An entry to add in a group, and what the group found.
 struct EntryWrite {
@@ -62,8 +67,11 @@ public:
     static constexpr std::size_t kMaxGroup = 512;
 
     // `begin` opens a write transaction in the database's words; `writers` threads (and
-    // connections) overlap one group's commit with the next group's writes.
-    WriteGroups(Connect connect, std::string begin, int writers = 1);
+    // connections) overlap one group's commit with the next group's writes; `readers`
+    // connections, made by `connectReader`, read the places while the writer writes (with
+    // none, the writer reads them first).
+    WriteGroups(Connect connect, std::string begin, int writers, Connect connectReader,
+                int readers);
     WriteGroups(const WriteGroups&) = delete;
     WriteGroups& operator=(const WriteGroups&) = delete;
     // Finishes the writes already waiting, then stops.
@@ -112,4 +120,5 @@ private:
     bool answersStopping_ = false;
     std::thread answerer_;
     std::vector<std::thread> writers_;
+    std::unique_ptr<PlaceReaders> places_;  // none: the writer reads its places itself
 };

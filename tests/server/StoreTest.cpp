@@ -16,6 +16,7 @@
 
 #include "server/EntryStore.h"
 #include "server/StoreSchema.h"
+#include "server/WriteGroups.h"
 #include "tests/server/TestDatabases.h"
 
 namespace {
@@ -83,6 +84,31 @@ NewEntry Entry(int board, int day, int score, std::string initials) {
     entry.enteredAt = 1800000000;
     entry.address = "192.0.2.7";
     return entry;
+}
+
+// A group's places are the committed counts and the group's own changes: those of higher
+// scores on the same board and span move the place, those of the score itself the position;
+// lower scores, other spans and other boards move nothing.
+TEST(PendingCounts, AStandingTakesInTheGroupsOwnChanges) {
+    SqlResult committed(3);  // 10 in the blocks above, 3 above in its block, 2 of its score
+    for (const char* cell : {"10", "3", "2"}) committed.Add(cell);
+    const CountChanges pending = {
+        {{"a", 0, 900}, 1},  {{"b", 0, 400}, 5}, {{"b", 0, 450}, 2}, {{"b", 0, 500}, 1},
+        {{"b", 0, 700}, -1}, {{"b", 1, 600}, 4}, {{"c", 0, 900}, 1},
+    };
+    struct Case {
+        const char* board;
+        int span, score, place, position;
+    };
+    for (const Case& c :
+         {Case{"b", 0, 450, 14, 17}, Case{"b", 0, 600, 13, 14}, Case{"b", 1, 450, 18, 19},
+          Case{"b", 1, 600, 14, 19}, Case{"a", 0, 900, 14, 16}, Case{"d", 0, 450, 14, 15}}) {
+        const EntryStore::Standing standing =
+            StandingAt(committed, pending, c.board, c.span, c.score);
+        EXPECT_EQ(standing.place, c.place) << c.board << " " << c.span << " " << c.score;
+        EXPECT_EQ(standing.position, c.position) << c.board << " " << c.span << " " << c.score;
+    }
+    EXPECT_EQ(StandingAt(committed).position, 15) << "nothing pending";
 }
 
 TEST(FirstSchemaBoards, EveryPositionNamesABoardOfTodaysTable) {
@@ -390,18 +416,32 @@ TEST_P(Store, ConnectionsADatabaseRestartKilledAreReplaced) {
     const std::string url = NewDatabase();
     const auto store = Open(url);
     const DayRange all = RangeOf(Period::All, kTodayDay);
-    // Fill the pool and the writer with connections, then end them all from the server.
-    std::vector<std::thread> readers;
-    for (int i = 0; i < 4; ++i) readers.emplace_back([&] { store->Board(1, all, 10); });
-    for (std::thread& reader : readers) reader.join();
-    ASSERT_EQ(store->Add(Entry(1, kToday, 500, "AAA")), AddOutcome::Added);
+    // Fill the pool, the writers and the place readers with connections (entries arriving
+    // together, so that their places are read by several readers), then end them all from
+    // the server.
+    const std::vector<DayRange> ranges = {RangeOf(Period::Today, kTodayDay), all};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) threads.emplace_back([&] { store->Board(1, all, 10); });
+    for (int t = 0; t < 16; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) {
+                store->AddPlaced(Entry(1, kToday, 50 * i, "F" + std::to_string(t)), ranges);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    ASSERT_EQ(store->Add(Entry(1, kToday, 5000, "AAA")), AddOutcome::Added);
     RunSql(url,
            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
            " WHERE datname = current_database() AND pid <> pg_backend_pid()");
 
-    EXPECT_EQ(store->Board(1, all, 10).size(), 1u);
-    EXPECT_EQ(store->Add(Entry(1, kToday, 550, "BBB")), AddOutcome::Added);
-    EXPECT_EQ(store->Place(1, all, 500), 2);
+    EXPECT_EQ(store->Board(1, all, 1000).size(), 161u);
+    for (int i = 0; i < 8; ++i) {
+        const auto placed = store->AddPlaced(Entry(1, kToday, 5050 + 50 * i, "BBB"), ranges);
+        ASSERT_EQ(placed.outcome, AddOutcome::Added) << "entry " << i;
+        EXPECT_EQ(placed.standings.at(1).place, 1) << "entry " << i;
+    }
+    EXPECT_EQ(store->Place(1, all, 5000), 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Store, testing::Values("sqlite", "postgresql"),
