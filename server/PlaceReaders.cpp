@@ -1,6 +1,8 @@
 // The place readers' threads and how a read is sliced among them.
 #include "server/PlaceReaders.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 PlaceReaders::PlaceReaders(Connect connect, int readers) : connect_(std::move(connect)) {
@@ -55,6 +57,7 @@ void PlaceReaders::Finish(Slice& slice, std::exception_ptr failure) {
 }
 
 void PlaceReaders::Loop() {
+    pthread_setname_np(pthread_self(), "place-reader");
     std::unique_ptr<SqlConnection> connection;
     std::unique_lock lock(mutex_);
     for (;;) {

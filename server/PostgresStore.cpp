@@ -253,9 +253,6 @@ std::unique_ptr<EntryStore> OpenPostgresStore(const std::string& url, int connec
     database.beginWrite = "BEGIN";
     // A commit waits for the log to reach the disk: the next group's writes go on meanwhile.
     database.writers = 2;
-    // Reading the places is a group's longest step there: four connections read them,
-    // while the writer writes.
-    database.placeReaders = 4;
     database.beginRead = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
     database.describe = WithoutPassword(url);
     return std::make_unique<SqlStore>(std::move(database), connections);

@@ -20,7 +20,7 @@ struct SqlDatabase {
     std::function<std::unique_ptr<SqlConnection>()> connectWriter;
     std::string beginWrite;  // opens a write transaction
     int writers = 1;         // writer connections (see WriteGroups)
-    int placeReaders = 0;    // connections that read a group's places beside the writer
+    int placeReaders = 4;    // connections that read a group's places beside the writer
     std::string beginRead;   // opens a read transaction that sees one moment throughout
     std::string describe;
 };

@@ -213,6 +213,13 @@ void SqliteConnection::Write(SqliteCheckpointer* checkpointer) {
 }  // namespace
 
 std::unique_ptr<EntryStore> OpenSqliteStore(const std::string& path, int connections) {
+    // SQLite counts the memory it holds under one lock that every connection takes at each
+    // allocation: the writer and the readers would wait on each other for nothing.
+    static const bool unlocked = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)unlocked;
     SqliteConnection first(path, true);  // the schema is there before the first request
     SqlDatabase database;
     database.connect = [path] { return std::make_unique<SqliteConnection>(path, false); };

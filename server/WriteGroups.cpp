@@ -1,6 +1,7 @@
 // The writer thread, its transactions, and the thread that answers their callers.
 #include "server/WriteGroups.h"
 
+#include <pthread.h>
 #include <algorithm>
 
 #include "server/Boards.h"
@@ -61,8 +62,7 @@ WriteGroups::WriteGroups(Connect connect, std::string begin, int writers, Connec
     : connect_(std::move(connect)),
       begin_(std::move(begin)),
       answerer_([this] { AnswerLoop(); }),
-      places_(readers > 0 ? std::make_unique<PlaceReaders>(std::move(connectReader), readers)
-                          : nullptr) {
+      places_(std::move(connectReader), readers) {
     for (int i = 0; i < std::max(1, writers); ++i) writers_.emplace_back([this] { Loop(); });
 }
 
@@ -100,6 +100,7 @@ void WriteGroups::Wait(Job job) {
 }
 
 void WriteGroups::Loop() {
+    pthread_setname_np(pthread_self(), "entry-writer");
     Writer writer;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -176,30 +177,21 @@ void WriteGroups::Transact(Writer& writer, std::vector<Job>& group) {
             places.push_back(StandingStatement(job.entry->board, span, job.entry->score));
         }
     }
-    // They are read once every group before is committed: by the place readers while this
-    // writer writes, or, with none, by the writer itself before it changes anything.
-    bool placesRead = false;
+    // The place readers read them while this writer writes, once every group before this
+    // one is committed.
     std::future<std::vector<SqlResult>> read;
-    std::vector<SqlResult> results;
     const auto readPlaces = [&](bool wait) {
-        if (placesRead) return;
-        {
-            std::unique_lock lock(mutex_);
-            const auto ready = [&] { return committed_ >= writer.group - 1; };
-            if (wait) {
-                waiting_.wait(lock, ready);
-            } else if (!ready()) {
-                return;
-            }
+        if (read.valid()) return;
+        std::unique_lock lock(mutex_);
+        const auto ready = [&] { return committed_ >= writer.group - 1; };
+        if (wait) {
+            waiting_.wait(lock, ready);
+        } else if (!ready()) {
+            return;
         }
-        placesRead = true;
-        if (places_) {
-            read = places_->Read(std::move(places));
-        } else {
-            results = connection.RunAll(places);
-        }
+        read = places_.Read(std::move(places));
     };
-    readPlaces(!places_);
+    readPlaces(false);
     CountChanges changes;
     std::vector<EntryWrite*> entries;
     std::vector<SqlStatement> adds;
@@ -219,7 +211,7 @@ void WriteGroups::Transact(Writer& writer, std::vector<Job>& group) {
         if (entry.added) ChangeCounts(changes, entry.board, entry.day, entry.score, 1);
     }
     connection.RunAll(CountStatements(changes));
-    if (read.valid()) results = read.get();
+    const std::vector<SqlResult> results = read.get();
     std::size_t at = 0;
     for (EntryWrite* entry : entries) {
         entry->standings.clear();

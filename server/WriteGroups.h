@@ -5,8 +5,8 @@
 // waits for nothing.
 //
 // An entry's places are the committed counts, read once every group before is committed,
-// plus the changes of its own group. Across a link the committed counts are read by place
-// readers of their own while the writer writes: the group's time is then its writes' alone.
+// plus the changes of its own group. The committed counts are read by place readers of
+// their own while the writer writes: a group's time is then its writes' alone.
 //
 // With more than one writer (for a database across a link, whose commit waits for its log
 // to reach the disk), the next group starts while the last one's commit is under way: its
@@ -68,8 +68,7 @@ public:
 
     // `begin` opens a write transaction in the database's words; `writers` threads (and
     // connections) overlap one group's commit with the next group's writes; `readers`
-    // connections, made by `connectReader`, read the places while the writer writes (with
-    // none, the writer reads them first).
+    // connections, made by `connectReader`, read the places while the writers write.
     WriteGroups(Connect connect, std::string begin, int writers, Connect connectReader,
                 int readers);
     WriteGroups(const WriteGroups&) = delete;
@@ -120,5 +119,5 @@ private:
     bool answersStopping_ = false;
     std::thread answerer_;
     std::vector<std::thread> writers_;
-    std::unique_ptr<PlaceReaders> places_;  // none: the writer reads its places itself
+    PlaceReaders places_;
 };
