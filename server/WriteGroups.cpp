@@ -104,9 +104,9 @@ void WriteGroups::Loop() {
     Writer writer;
     std::unique_lock lock(mutex_);
     for (;;) {
-        // A group is taken once the last one is committing: until then, writes gather.
+        // A group is taken once the last one has written its rows: until then, writes gather.
         waiting_.wait(lock, [this] {
-            return (stopping_ && queue_.empty()) || (!queue_.empty() && committing_ == taken_);
+            return (stopping_ && queue_.empty()) || (!queue_.empty() && written_ == taken_);
         });
         if (queue_.empty()) return;
         writer.group = ++taken_;
@@ -133,8 +133,8 @@ void WriteGroups::Commit(Writer& writer, std::vector<Job>& group) {
     // A failed group is tried once more, on a new connection when the old one is gone: a
     // database that restarted since the last write costs no caller an answer. Writes are
     // idempotent (an entry already there is a duplicate), so a second try is safe. Once its
-    // commit was under way the next group may have begun, and it is not tried again: it
-    // could then wait for that group, which waits for it.
+    // rows were written the next group may have begun, and it is not tried again: it could
+    // then wait for that group, which waits for it.
     std::exception_ptr failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
@@ -153,10 +153,10 @@ void WriteGroups::Commit(Writer& writer, std::vector<Job>& group) {
                 if (writer.connection->Broken()) writer.connection.reset();
             }
             std::lock_guard lock(mutex_);
-            if (committing_ >= writer.group) break;
+            if (written_ >= writer.group) break;
         }
     }
-    Reached(committing_, writer.group);
+    Reached(written_, writer.group);
     {
         std::lock_guard lock(answerMutex_);
         answers_.push_back(Answer{std::move(group), failure});
@@ -204,6 +204,7 @@ void WriteGroups::Transact(Writer& writer, std::vector<Job>& group) {
         }
     }
     const std::vector<SqlResult> added = connection.RunAll(adds);
+    Reached(written_, writer.group);
     readPlaces(true);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EntryWrite& entry = *entries[i];
@@ -223,7 +224,6 @@ void WriteGroups::Transact(Writer& writer, std::vector<Job>& group) {
             }
         }
     }
-    Reached(committing_, writer.group);
     connection.Execute("COMMIT");
 }
 

@@ -9,8 +9,8 @@
 // their own while the writer writes: a group's time is then its writes' alone.
 //
 // With more than one writer (for a database across a link, whose commit waits for its log
-// to reach the disk), the next group starts while the last one's commit is under way: its
-// writes wait for the last group's row locks where they share rows, and it reads its places
+// to reach the disk), the next group starts once the last one has written its rows: its
+// rows go in while the last group counts and commits, and it counts and reads its places
 // only once the last group has committed. The groups so commit one after another, each
 // seeing all before it, and no group ever waits for a later one.
 #pragma once
@@ -110,9 +110,9 @@ private:
     std::condition_variable waiting_;  // for writes, and for the groups' stages
     std::deque<Job> queue_;
     bool stopping_ = false;
-    long taken_ = 0;       // the last group taken
-    long committing_ = 0;  // the last group whose commit is under way or done
-    long committed_ = 0;   // the last group done
+    long taken_ = 0;      // the last group taken
+    long written_ = 0;    // the last group whose own rows are written (or that failed)
+    long committed_ = 0;  // the last group done
     std::mutex answerMutex_;
     std::condition_variable answersWaiting_;
     std::deque<Answer> answers_;
