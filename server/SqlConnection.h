@@ -148,4 +148,7 @@ public:
     virtual void Execute(const std::string& sql) = 0;
     // True once the link to the database is gone: the connection is dropped, not reused.
     virtual bool Broken() const = 0;
+    // Called by a writer between its transactions, once the last one's callers are being
+    // answered, `waiting` when writes wait for it: upkeep that would otherwise hold them up.
+    virtual void Rest(bool /*waiting*/) {}
 };

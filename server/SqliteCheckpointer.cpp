@@ -15,24 +15,27 @@ SqliteCheckpointer::~SqliteCheckpointer() {
     thread_.join();
 }
 
-void SqliteCheckpointer::Grown(sqlite3* writer, const char* name, int pages) {
-    if (pages < kPages) return;
-    if (pages < kMostPages) {
-        {
-            std::lock_guard lock(mutex_);
-            due_ = true;
-        }
-        wake_.notify_one();
-        return;
+void SqliteCheckpointer::Grown(int pages) {
+    pages_ = pages;
+    // Past the second bound the thread is let rest, so that the writer finds it idle.
+    if (pages < kPages || pages >= kHardPages) return;
+    {
+        std::lock_guard lock(mutex_);
+        due_ = true;
     }
-    // The thread is no longer woken; while its checkpoint runs, the writer goes on (a second
-    // checkpoint would be refused), and after the next commit that finds it ended, copies
-    // the rest, waiting (as the busy time-out allows) for the readers of older moments, and
-    // has the next write start the log from its beginning.
+    wake_.notify_one();
+}
+
+void SqliteCheckpointer::Rest(sqlite3* writer, bool waiting) {
+    if (pages_ < kMostPages || (waiting && pages_ < kHardPages)) return;
+    // While the thread's checkpoint runs, the writer goes on (a second checkpoint would be
+    // refused); at a rest that finds none running, it copies what the last one left,
+    // waiting (as the busy time-out allows) for the readers of older moments, and has the
+    // next write start the log from its beginning.
     const std::unique_lock running(running_, std::try_to_lock);
-    if (running.owns_lock()) {
-        sqlite3_wal_checkpoint_v2(writer, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
-    }
+    if (!running.owns_lock()) return;
+    sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    pages_ = 0;
 }
 
 namespace {

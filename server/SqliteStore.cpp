@@ -160,6 +160,10 @@ public:
     // A file does not go away as a server does.
     bool Broken() const override { return false; }
 
+    void Rest(bool waiting) override {
+        if (checkpointer_) checkpointer_->Rest(db_, waiting);
+    }
+
 private:
     void Migrate() {
         MigrateSchema(*this, "BEGIN IMMEDIATE", "", Migrations(), [this]() -> std::optional<int> {
@@ -193,6 +197,7 @@ private:
     void Write(SqliteCheckpointer* checkpointer);
 
     sqlite3* db_ = nullptr;
+    SqliteCheckpointer* checkpointer_ = nullptr;  // the writer's
     std::array<sqlite3_stmt*, kQueries.size()> statements_{};
     std::array<std::vector<int>, kQueries.size()> parameters_{};  // "$N" at [N - 1]
 };
@@ -201,10 +206,11 @@ void SqliteConnection::Write(SqliteCheckpointer* checkpointer) {
     // The writer keeps the pages it changes (the indexes' upper levels, the counts) between
     // its transactions: no other connection writes.
     Execute("PRAGMA cache_size = -32768");
+    checkpointer_ = checkpointer;
     sqlite3_wal_hook(
         db_,
-        [](void* to, sqlite3* db, const char* name, int pages) {
-            static_cast<SqliteCheckpointer*>(to)->Grown(db, name, pages);
+        [](void* to, sqlite3*, const char*, int pages) {
+            static_cast<SqliteCheckpointer*>(to)->Grown(pages);
             return SQLITE_OK;
         },
         checkpointer);

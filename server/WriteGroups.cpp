@@ -163,6 +163,14 @@ void WriteGroups::Commit(Writer& writer, std::vector<Job>& group) {
     }
     answersWaiting_.notify_one();
     Reached(committed_, writer.group);
+    if (writer.connection) {
+        bool waiting = false;
+        {
+            std::lock_guard lock(mutex_);
+            waiting = !queue_.empty();
+        }
+        writer.connection->Rest(waiting);
+    }
 }
 
 void WriteGroups::Transact(Writer& writer, std::vector<Job>& group) {
