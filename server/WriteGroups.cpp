@@ -22,7 +22,7 @@ EntryStore::Standing StandingAt(const SqlResult& result, const CountChanges& pen
                                 const std::string& board, int span, int score) {
     auto above = result.Int(0, 0) + result.Int(0, 1);
     auto at = result.Int(0, 2);
-    // The pending changes of this board's span, best score first after `score`'s own.
+    // The pending changes of this board's span, from `score`'s own up.
     for (auto change = pending.lower_bound({board, span, score});
          change != pending.end() && std::get<0>(change->first) == board &&
          std::get<1>(change->first) == span;
