@@ -120,12 +120,7 @@ for case in "${cases[@]}"; do
   echo "$screen at 2x: client ${w}x$ch device pixels, menu $menu, RMSE $difference to 1x"
   # A round played there: F2 and Enter deal Three Peaks, and the window keeps its size.
   "$tool" focused "Pipsquare for Windows" 20 || fail "$screen at 2x: the window has no focus"
-  xdotool key F2
-  "$tool" wait "Select" 5 >/dev/null || fail "$screen at 2x: F2 did not open Select"
-  "$tool" focused "Select" 20 || fail "$screen at 2x: the Select dialog never got the focus"
-  xdotool key Return
-  "$tool" gone "Select" 5 || fail "$screen at 2x: Enter did not start the game"
-  "$tool" focused "Pipsquare for Windows" 20 || fail "$screen at 2x: no focus back"
+  start_chosen_game "$screen at 2x: "
   xdotool key Tab Return
   [ "$(settled)" = "$x $y $w $h" ] || fail "$screen at 2x: the round changed the window"
   [ -z "$shots" ] || import -window root "$shots/round-$screen.png"

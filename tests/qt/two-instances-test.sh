@@ -47,12 +47,7 @@ start() {
 play_round() {
   xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
   sleep 0.3
-  xdotool key F2
-  "$tool" wait "Select" 5 >/dev/null || fail "F2 did not open the Select dialog"
-  "$tool" focused "Select" 20 || fail "the Select dialog never got the keyboard focus"
-  xdotool key Return
-  "$tool" gone "Select" 5 || fail "Enter did not start the game"
-  "$tool" focused "Pipsquare for Windows" 20 || fail "no main window got the focus back"
+  start_chosen_game
   xdotool key Tab Right Right Return
   sleep 0.3
 }

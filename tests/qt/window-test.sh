@@ -37,12 +37,7 @@ size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {pri
 
 # F2 opens the Select dialog, Enter starts Three Peaks; the first key shows the ring, Enter
 # takes a card (or draws from the stock), so the round's clock runs.
-xdotool key F2
-"$tool" wait "Select" 5 >/dev/null || fail "F2 did not open the Select dialog"
-"$tool" focused "Select" 20 || fail "the Select dialog never got the keyboard focus"
-xdotool key Return
-"$tool" gone "Select" 5 || fail "Enter did not start the game"
-"$tool" focused "Pipsquare for Windows" 20 || fail "the main window did not get the focus back"
+start_chosen_game
 xdotool key Tab Right Right Return
 sleep 0.3
 shot ring

@@ -42,6 +42,20 @@ link_assets() {
   done
 }
 
+# In the focused main window: F2 opens the Select dialog and, once the dialog has the keyboard
+# focus, Enter starts the game chosen there; returns once the main window has the focus back.
+# It uses the test's $tool (x-window-tool) and fail; PREFIX, if given, leads the messages.
+start_chosen_game() {
+  local prefix=${1:-}
+  xdotool key F2
+  "$tool" wait "Select" 5 >/dev/null || fail "${prefix}F2 did not open the Select dialog"
+  "$tool" focused "Select" 20 || fail "${prefix}the Select dialog never got the keyboard focus"
+  xdotool key Return
+  "$tool" gone "Select" 5 || fail "${prefix}Enter did not start the game"
+  "$tool" focused "Pipsquare for Windows" 20 ||
+    fail "${prefix}the main window did not get the focus back"
+}
+
 # Ends the window manager and the X server that the start functions began, where they run.
 stop_x() {
   if [ -n "${manager:-}" ]; then kill "$manager" 2>/dev/null || true; fi
